@@ -1,0 +1,157 @@
+// The game's executable: parses the command line, builds the start-up scene and runs frames,
+// headless with a fixed step or in a window.
+#include <fmt/format.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "engine/Engine.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: pickleball [options]\n"
+    "  --headless         no window, no sound card\n"
+    "  --dt S             headless frame step in seconds (default 1/64)\n"
+    "  --seed N           seed of the random source\n"
+    "  --data-dir DIR     folder of the save file (default: the XDG data folder)\n"
+    "  --scene NAME       scene to start in (default: the start-up scene)\n"
+    "  --seconds S        simulated time to run (headless default 3)\n"
+    "  --autoplay         a bot plays the human side\n"
+    "  --screenshot FILE  write a PNG of the frame at --at S\n"
+    "  --at S             time of the screenshot\n"
+    "  --log-stderr       echo the log to stderr\n"
+    "  --help             this text\n";
+
+struct Options {
+  bool headless = false;
+  double dt = 1.0 / 64.0;
+  std::optional<unsigned long long> seed;
+  std::string dataDir;
+  std::string scene = content::kStartupScene;
+  std::optional<double> seconds;
+  bool autoplay = false;
+  std::string screenshot;
+  std::optional<double> at;
+  bool logStderr = false;
+};
+
+volatile std::sig_atomic_t g_signalled = 0;
+void OnSignal(int) { g_signalled = 1; }
+
+bool ParseDouble(const std::string& text, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+// Returns an exit code when the program should stop at once.
+std::optional<int> Parse(int argc, char** argv, Options& o) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto fail = [](const std::string& why) {
+    std::fprintf(stderr, "pickleball: %s\n%s", why.c_str(), kUsage);
+    return std::optional<int>(2);
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    double d = 0;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--log-stderr") {
+      o.logStderr = true;
+    } else if (a == "--dt") {
+      if (!value(v) || !ParseDouble(v, d) || d <= 0 || d > 1) return fail("--dt needs a step in seconds (0 < S <= 1)");
+      o.dt = d;
+    } else if (a == "--seconds") {
+      if (!value(v) || !ParseDouble(v, d) || d < 0) return fail("--seconds needs a time in seconds");
+      o.seconds = d;
+    } else if (a == "--at") {
+      if (!value(v) || !ParseDouble(v, d) || d < 0) return fail("--at needs a time in seconds");
+      o.at = d;
+    } else if (a == "--seed") {
+      if (!value(v) || v.empty() || v.find_first_not_of("0123456789") != std::string::npos)
+        return fail("--seed needs a whole number");
+      o.seed = std::stoull(v);
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+    } else if (a == "--scene") {
+      if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
+    } else {
+      return fail(fmt::format("unknown argument '{}'", a));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (auto code = Parse(argc, argv, opt)) return *code;
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  engine::Log::SetStderr(opt.logStderr);
+  engine::Application::SetIdentity("pickleball", "1.0.0");
+  if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
+  if (opt.seed) engine::Random::InitState(*opt.seed);
+
+  // Until the window exists the game runs headless everywhere.
+  if (!opt.headless) std::puts("pickleball: the window is not available yet; running headless.");
+  opt.headless = true;
+  engine::Application::SetHeadless(true);
+  if (opt.autoplay) std::puts("pickleball: --autoplay is not available yet.");
+  if (!opt.screenshot.empty()) std::puts("pickleball: --screenshot is not available yet.");
+
+  int errors = 0;
+  engine::Log::Subscribe([&](const std::string&, const std::string&, engine::LogType t) {
+    if (t == engine::LogType::Error || t == engine::LogType::Exception) ++errors;
+  });
+
+  content::RegisterAll();
+  if (!engine::SceneManager::IsRegistered(opt.scene)) {
+    std::fprintf(stderr, "pickleball: unknown scene '%s'\n", opt.scene.c_str());
+    return 2;
+  }
+  engine::SceneManager::LoadSceneNow(opt.scene);
+
+  const double seconds = opt.seconds.value_or(3.0);
+  long long frames = 0;
+  double elapsed = 0;
+  while (elapsed + 1e-9 < seconds && !engine::Application::isQuitRequested() && !g_signalled) {
+    engine::Loop::Frame(opt.dt);
+    elapsed += opt.dt;
+    ++frames;
+  }
+  engine::Loop::Shutdown();
+
+  const engine::Scene* active = engine::SceneManager::GetActiveScene();
+  std::printf("pickleball: ran scene '%s' headless for %.2f s of game time (%lld frames of %.4f s), %d errors logged; data folder %s\n",
+              opt.scene.c_str(), elapsed, frames, opt.dt, errors,
+              engine::Application::persistentDataPath().c_str());
+  (void)active;
+  return 0;
+}

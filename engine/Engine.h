@@ -1,0 +1,18 @@
+#pragma once
+// The engine's core in one include, for game code.
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Loop.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Math.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Run.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"

@@ -1,0 +1,82 @@
+#include "engine/core/Application.h"
+
+#include <fmt/format.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+std::string g_folder = "engine-app";
+std::string g_version = "0.0.0";
+std::string g_override;
+std::string g_resolved;
+bool g_quit = false;
+bool g_headless = true;
+
+std::string DefaultDataPath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  std::filesystem::path base;
+  if (xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    base = std::filesystem::temp_directory_path();
+  }
+  return (base / g_folder).string();
+}
+}  // namespace
+
+void Application::SetIdentity(const std::string& appFolderName, const std::string& version) {
+  g_folder = appFolderName;
+  g_version = version;
+  g_resolved.clear();
+}
+
+std::string Application::persistentDataPath() {
+  if (g_resolved.empty()) {
+    std::string path = g_override.empty() ? DefaultDataPath() : g_override;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) Log::Error(fmt::format("Could not create the data folder {}: {}", path, ec.message()));
+    g_resolved = path;
+  }
+  return g_resolved;
+}
+
+void Application::SetPersistentDataPath(const std::string& path) {
+  g_override = path;
+  g_resolved.clear();
+}
+
+std::string Application::version() { return g_version; }
+
+void Application::Quit() { g_quit = true; }
+bool Application::isQuitRequested() { return g_quit; }
+void Application::ClearQuitRequest() { g_quit = false; }
+
+bool Application::isHeadless() { return g_headless; }
+void Application::SetHeadless(bool headless) { g_headless = headless; }
+
+void Application::OpenURL(const std::string& url) {
+  if (g_headless) {
+    Log::Info(fmt::format("Open URL: {}", url));
+    return;
+  }
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+    Log::Warning(fmt::format("Could not open {}", url));
+}
+
+}  // namespace engine

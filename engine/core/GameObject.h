@@ -1,0 +1,122 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+
+// A thing in a scene: a name, a tag, a layer, a transform and an ordered list of components.
+class GameObject final : public Object {
+ public:
+  // A new object: under parent when given, else at the root of the scene being built, else of
+  // the active scene.
+  static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+  ~GameObject() override;
+
+  Transform* transform() const { return transform_.get(); }
+  Scene* scene() const { return scene_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  int layer() const { return layer_; }
+  void set_layer(int layer);
+  void SetLayerRecursively(int layer);
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+
+  template <class T, class... A>
+  T* AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<A>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    if constexpr (std::is_same_v<T, Transform>) {
+      return transform_.get();
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      return nullptr;
+    }
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Self first, then children depth-first; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls the named method on every component that registered it.
+  void SendMessage(const std::string& method);
+
+  // The first active object with this name in the loaded scenes.
+  static GameObject* Find(const std::string& name);
+  static GameObject* FindWithTag(const std::string& tag);
+
+  // Depth-first list of this object and its descendants.
+  std::vector<GameObject*> Subtree(bool includeInactive = true) const;
+
+ private:
+  friend class World;
+  friend class Transform;
+  explicit GameObject(std::string name);
+  void Attach(std::unique_ptr<Component> c);
+
+  std::unique_ptr<Transform> transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Scene* scene_ = nullptr;
+  bool activeSelf_ = true;
+  bool pendingBuild_ = false;
+  int layer_ = 0;
+  std::string tag_ = "Untagged";
+};
+
+namespace detail {
+GameObject* ParentObject(const GameObject* go);
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  for (GameObject* go : Subtree(includeInactive))
+    if (includeInactive || go->activeInHierarchy())
+      if (T* t = go->GetComponent<T>()) return t;
+  return nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  for (GameObject* go : Subtree(includeInactive))
+    if (includeInactive || go->activeInHierarchy())
+      for (T* t : go->GetComponents<T>()) out.push_back(t);
+  return out;
+}
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* go = this; go; go = detail::ParentObject(go))
+    if (T* c = go->GetComponent<T>()) return c;
+  return nullptr;
+}
+}  // namespace engine

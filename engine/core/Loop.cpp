@@ -1,0 +1,70 @@
+#include "engine/core/Loop.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Run.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+bool g_inFrame = false;
+
+template <class F>
+void ForSystems(F f) {
+  auto systems = Run::systems();
+  for (System* s : systems) f(s);
+}
+}  // namespace
+
+void Loop::Frame(double unscaledDelta) {
+  World& w = World::Get();
+  g_inFrame = true;
+  Time::BeginFrame(unscaledDelta);
+  MainThread::Drain();
+  ForSystems([](System* s) { s->BeginFrame(); });
+
+  w.RunStart();
+  while (Time::BeginFixedStep()) {
+    Routines::NoteFixedStep();
+    w.RunFixedUpdate();
+    ForSystems([](System* s) { s->FixedStep(); });
+    Routines::RunFixedStep();
+    Time::EndFixedStep();
+    w.RunStart();
+  }
+
+  w.RunStart();
+  w.RunUpdate();
+  Routines::RunFrame();
+  w.RunDelayedCalls();
+  ForSystems([](System* s) { s->AfterRoutines(); });
+  ForSystems([](System* s) { s->BeforeLateUpdate(); });
+  w.RunLateUpdate();
+  ForSystems([](System* s) { s->AfterLateUpdate(); });
+  ForSystems([](System* s) { s->Render(); });
+  Routines::RunEndOfFrame();
+
+  w.FlushDestroys();
+  SceneManager::ApplyPendingLoads();
+  w.FlushDestroys();
+  ForSystems([](System* s) { s->EndOfFrame(); });
+  g_inFrame = false;
+}
+
+bool Loop::inFrame() { return g_inFrame; }
+
+void Loop::RunFor(double seconds, double frameStep) {
+  double elapsed = 0;
+  while (elapsed + 1e-9 < seconds && !Application::isQuitRequested()) {
+    Frame(frameStep);
+    elapsed += frameStep;
+  }
+}
+
+void Loop::Shutdown() { World::Get().ApplicationQuit(); }
+
+}  // namespace engine

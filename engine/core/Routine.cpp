@@ -1,0 +1,236 @@
+#include "engine/core/Routine.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+using detail::RoutineState;
+using detail::WaitKind;
+
+namespace {
+struct Scheduler {
+  std::vector<std::shared_ptr<RoutineState>> list;
+  int depth = 0;  // how many routine resumes are on the stack
+  long long fixedSteps = 0;
+};
+Scheduler& S() {
+  static Scheduler s;
+  return s;
+}
+
+void Finish(const std::shared_ptr<RoutineState>& s);
+
+void Resume(const std::shared_ptr<RoutineState>& s) {
+  if (s->finished() || s->running) return;
+  s->wait = WaitKind::None;
+  s->predicate = nullptr;
+  s->running = true;
+  ++S().depth;
+  s->handle.resume();
+  --S().depth;
+  s->running = false;
+  if (s->handle.done()) {
+    s->done = true;
+    Finish(s);
+  }
+}
+
+void Finish(const std::shared_ptr<RoutineState>& s) {
+  auto parent = s->parent.lock();
+  if (parent && !parent->finished() && parent->wait == WaitKind::Child && parent->child == s) {
+    parent->child.reset();
+    Resume(parent);
+  }
+}
+
+void MarkStopped(const std::shared_ptr<RoutineState>& s) {
+  if (s->finished()) return;
+  s->stopped = true;
+  if (s->child) MarkStopped(s->child);
+}
+
+void Register(const std::shared_ptr<RoutineState>& s, Component* host) {
+  s->host = host;
+  if (host) s->hostLife = host->life();
+  s->started = true;
+  S().list.push_back(s);
+}
+}  // namespace
+
+Routine Routine::promise_type::get_return_object() {
+  state->handle = Handle::from_promise(*this);
+  return Routine(state);
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Exception(fmt::format("Exception in routine: {}", e.what()));
+  } catch (...) {
+    Log::Exception("Exception in routine");
+  }
+}
+
+Routine::~Routine() {
+  if (state_ && !state_->started && state_->handle) {
+    state_->handle.destroy();
+    state_->handle = {};
+  }
+}
+
+bool Routine::await_suspend(Handle awaiting) {
+  auto parent = awaiting.promise().state;
+  Register(state_, parent->host);
+  state_->parent = parent;
+  parent->wait = WaitKind::Child;
+  parent->child = state_;
+  if (parent->stopped) MarkStopped(state_);
+  // The child's first segment runs now; when it ends synchronously the parent goes straight on.
+  state_->running = true;
+  ++S().depth;
+  state_->handle.resume();
+  --S().depth;
+  state_->running = false;
+  if (state_->handle.done()) {
+    state_->done = true;
+    parent->wait = WaitKind::None;
+    parent->child.reset();
+    return false;
+  }
+  return true;
+}
+
+void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
+  auto& st = *h.promise().state;
+  st.wait = kind;
+  st.predicate = std::move(predicate);
+  switch (kind) {
+    case WaitKind::Seconds: st.until = Time::timeAsDouble() + amount; break;
+    case WaitKind::Realtime: st.until = Time::realtimeSinceStartupAsDouble() + amount; break;
+    default: break;
+  }
+  st.issued = kind == WaitKind::FixedStep ? S().fixedSteps : Time::frameCount();
+}
+
+detail::WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds > 0 ? seconds : 0.0, nullptr}; }
+detail::WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::Realtime, seconds > 0 ? seconds : 0.0, nullptr}; }
+detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, nullptr}; }
+detail::WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0, nullptr}; }
+detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, nullptr}; }
+detail::WaitAwaiter WaitUntil(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
+detail::WaitAwaiter WaitWhile(std::function<bool()> p) {
+  return {WaitKind::Until, 0, [p = std::move(p)] { return !p(); }};
+}
+
+Coroutine Routines::Start(Component* host, Routine routine) {
+  auto s = routine.state_;
+  if (!s || !s->handle) return {};
+  if (host && !host->gameObject()->activeInHierarchy()) {
+    Log::Error(fmt::format("Coroutine couldn't be started because the the game object '{}' is inactive!",
+                           host->gameObject()->name()));
+    return {};
+  }
+  Register(s, host);
+  Coroutine handle(s);
+  Resume(s);
+  return handle;
+}
+
+void Routines::Stop(const Coroutine& c) {
+  if (auto s = c.state_.lock()) MarkStopped(s);
+}
+
+void Routines::StopAll(Component* host) {
+  for (auto& s : S().list)
+    if (s->host == host) MarkStopped(s);
+}
+
+void Routines::RunFrame() {
+  auto& list = S().list;
+  const long long frame = Time::frameCount();
+  for (size_t i = 0; i < list.size(); ++i) {
+    auto s = list[i];
+    if (s->finished() || s->running) continue;
+    if (s->hostLife && !s->hostLife->object) {
+      MarkStopped(s);
+      continue;
+    }
+    bool ready = false;
+    switch (s->wait) {
+      case WaitKind::NextFrame: ready = frame > s->issued; break;
+      case WaitKind::Seconds: ready = frame > s->issued && Time::timeAsDouble() >= s->until; break;
+      case WaitKind::Realtime:
+        ready = frame > s->issued && Time::realtimeSinceStartupAsDouble() >= s->until;
+        break;
+      case WaitKind::Until: ready = frame > s->issued && (!s->predicate || s->predicate()); break;
+      default: break;
+    }
+    if (ready) Resume(s);
+  }
+  Collect();
+}
+
+void Routines::RunFixedStep() {
+  auto& list = S().list;
+  for (size_t i = 0; i < list.size(); ++i) {
+    auto s = list[i];
+    if (!s->finished() && s->wait == WaitKind::FixedStep && S().fixedSteps > s->issued) Resume(s);
+  }
+}
+
+void Routines::RunEndOfFrame() {
+  auto& list = S().list;
+  for (size_t i = 0; i < list.size(); ++i) {
+    auto s = list[i];
+    if (!s->finished() && s->wait == WaitKind::EndOfFrame) Resume(s);
+  }
+  Collect();
+}
+
+void Routines::Collect() {
+  if (S().depth > 0) return;
+  auto& list = S().list;
+  std::vector<std::shared_ptr<RoutineState>> dead;
+  size_t keep = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->finished() && !list[i]->running)
+      dead.push_back(std::move(list[i]));
+    else
+      list[keep++] = std::move(list[i]);
+  }
+  list.resize(keep);
+  for (auto& s : dead)
+    if (s->handle) {
+      auto h = s->handle;
+      s->handle = {};
+      h.destroy();
+    }
+}
+
+void Routines::Clear() {
+  auto& list = S().list;
+  for (auto& s : list) MarkStopped(s);
+  Collect();
+  S().fixedSteps = 0;
+}
+
+int Routines::CountRunning(const Component* host) {
+  int n = 0;
+  for (auto& s : S().list)
+    if (s->host == host && !s->finished()) ++n;
+  return n;
+}
+
+long long Routines::fixedStepCount() { return S().fixedSteps; }
+void Routines::NoteFixedStep() { ++S().fixedSteps; }
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// An engine facility that takes part in the frame (physics, tweens, navigation, rendering...).
+// Systems live for one run and are created on first use.
+class System {
+ public:
+  virtual ~System() = default;
+  // Lower runs first within each hook.
+  virtual int Order() const { return 0; }
+  virtual void BeginFrame() {}        // input sampling
+  virtual void FixedStep() {}         // after every FixedUpdate of the step: simulation, contacts
+  virtual void AfterRoutines() {}     // after routines and delayed calls: tweens
+  virtual void BeforeLateUpdate() {}  // agents and animators
+  virtual void AfterLateUpdate() {}   // cameras
+  virtual void Render() {}
+  virtual void EndOfFrame() {}        // after destroys and scene loads
+  // Called just before an object's memory goes away (its components are already disabled).
+  virtual void OnObjectDestroyed(GameObject*) {}
+};
+
+// The per-run context: a test or a new run resets it, so no object, listener, singleton or
+// score leaks from one run into the next.
+class Run {
+ public:
+  // Destroys every object (quietly), every system and every registered static.
+  static void Reset();
+  // Registers a function that puts a static back to its start value on Reset.
+  // Returns true so it can initialise a static flag at namespace scope.
+  static bool OnReset(std::function<void()> resetter);
+
+  template <class T>
+  static T& Get() {
+    if (auto* s = Find<T>()) return *s;
+    auto owned = std::make_unique<T>();
+    T* raw = owned.get();
+    Add(typeid(T), std::move(owned));
+    return *raw;
+  }
+  template <class T>
+  static T* Find() {
+    return static_cast<T*>(FindByType(typeid(T)));
+  }
+  static const std::vector<System*>& systems();
+
+ private:
+  static void Add(std::type_index type, std::unique_ptr<System> system);
+  static System* FindByType(std::type_index type);
+};
+
+}  // namespace engine

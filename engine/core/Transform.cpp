@@ -1,0 +1,179 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t g_changes = 0;
+}
+
+std::uint64_t Transform::changeCount() { return g_changes; }
+
+void Transform::Touched() {
+  ++g_changes;
+  ++version_;
+  for (Transform* c : children_) c->Touched();
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::set_position(const Vector3& p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touched();
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::set_rotation(const Quaternion& r) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+  Touched();
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
+  set_position(p);
+  set_rotation(r);
+}
+
+void Transform::set_localPosition(const Vector3& p) {
+  localPosition_ = p;
+  Touched();
+}
+void Transform::set_localRotation(const Quaternion& r) {
+  localRotation_ = glm::normalize(r);
+  Touched();
+}
+void Transform::set_localScale(const Vector3& s) {
+  localScale_ = s;
+  Touched();
+}
+
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return const_cast<Transform*>(t);
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+  if (p == parent_) return;
+  if (p && (p == this || p->IsChildOf(this))) return;
+  const Vector3 worldPos = position();
+  const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
+  const bool wasActive = gameObject()->activeInHierarchy();
+  if (parent_) {
+    auto& ch = parent_->children_;
+    ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
+  }
+  parent_ = p;
+  if (p) {
+    p->children_.push_back(this);
+    if (p->gameObject()->scene() != gameObject()->scene()) World::Get().MoveToScene(gameObject(), p->gameObject()->scene());
+  }
+  if (worldPositionStays) {
+    localPosition_ = p ? p->InverseTransformPoint(worldPos) : worldPos;
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * worldRot : worldRot);
+    Vector3 ps = p ? p->lossyScale() : Vector3(1);
+    localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                          ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+  }
+  Touched();
+  const bool nowActive = gameObject()->activeInHierarchy();
+  if (wasActive && !nowActive) World::Get().Deactivated(gameObject());
+  if (!wasActive && nowActive) World::Get().Activated(gameObject());
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) {
+    int i = 0;
+    for (GameObject* r : gameObject()->scene()->GetRootGameObjects()) {
+      if (r == gameObject()) return i;
+      ++i;
+    }
+    return 0;
+  }
+  auto& ch = parent_->children_;
+  return static_cast<int>(std::find(ch.begin(), ch.end(), this) - ch.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& ch = parent_->children_;
+  ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
+  index = std::max(0, std::min(index, static_cast<int>(ch.size())));
+  ch.insert(ch.begin() + index, this);
+  ++g_changes;
+}
+
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  auto slash = path.find('/');
+  std::string head = path.substr(0, slash);
+  for (Transform* c : children_)
+    if (c->gameObject()->name() == head) {
+      if (slash == std::string::npos) return c;
+      if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;
+    }
+  return nullptr;
+}
+
+void Transform::DetachChildren() {
+  auto copy = children_;
+  for (Transform* c : copy) c->SetParent(nullptr, true);
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+  Vector3 d = worldPosition - position();
+  if (math::SqrMagnitude(d) < 1e-12f) return;
+  set_rotation(math::LookRotation(d, worldUp));
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+  Quaternion q = math::AngleAxis(degrees, axis);
+  set_position(point + q * (position() - point));
+  set_rotation(q * rotation());
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+  return Vector3(localToWorldMatrix() * glm::vec4(p, 1));
+}
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+  return Vector3(worldToLocalMatrix() * glm::vec4(p, 1));
+}
+Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * glm::vec4(v, 0)); }
+Vector3 Transform::InverseTransformVector(const Vector3& v) const {
+  return Vector3(worldToLocalMatrix() * glm::vec4(v, 0));
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Position, rotation and scale of a game object in its parent's space, and the hierarchy.
+class Transform final : public Component {
+ public:
+  Vector3 position() const;
+  void set_position(const Vector3& p);
+  Quaternion rotation() const;
+  void set_rotation(const Quaternion& r);
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& r);
+  Vector3 localPosition() const { return localPosition_; }
+  void set_localPosition(const Vector3& p);
+  Quaternion localRotation() const { return localRotation_; }
+  void set_localRotation(const Quaternion& r);
+  Vector3 localScale() const { return localScale_; }
+  void set_localScale(const Vector3& s);
+  Vector3 lossyScale() const;
+  // Degrees, in [0, 360).
+  Vector3 eulerAngles() const { return math::ToEuler(rotation()); }
+  void set_eulerAngles(const Vector3& e) { set_rotation(math::Euler(e)); }
+  Vector3 localEulerAngles() const { return math::ToEuler(localRotation_); }
+  void set_localEulerAngles(const Vector3& e) { set_localRotation(math::Euler(e)); }
+
+  Vector3 forward() const { return rotation() * math::Forward; }
+  Vector3 right() const { return rotation() * math::Right; }
+  Vector3 up() const { return rotation() * math::Up; }
+  void set_forward(const Vector3& f) { set_rotation(math::LookRotation(f)); }
+
+  Transform* parent() const { return parent_; }
+  Transform* root() const;
+  // With worldPositionStays the world pose is kept; otherwise the local pose is.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* other) const;
+  // A descendant by name, or a path of names separated by '/'.
+  Transform* Find(const std::string& path) const;
+  void DetachChildren();
+
+  // Turns only; the position stays.
+  void LookAt(const Vector3& worldPosition, const Vector3& worldUp = math::Up);
+  void Translate(const Vector3& delta) { set_position(position() + delta); }
+  // Rotates by Euler angles in degrees about the object's own axes.
+  void Rotate(const Vector3& eulerDegrees) { set_localRotation(localRotation_ * math::Euler(eulerDegrees)); }
+  void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+
+  Vector3 TransformPoint(const Vector3& p) const;
+  Vector3 InverseTransformPoint(const Vector3& p) const;
+  // Directions ignore scale.
+  Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+  Vector3 TransformVector(const Vector3& v) const;
+  Vector3 InverseTransformVector(const Vector3& v) const;
+  glm::mat4 localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+  // Bumped on every change of any transform: lets physics and navigation resync cheaply.
+  static std::uint64_t changeCount();
+  std::uint64_t version() const { return version_; }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void Touched();
+  Vector3 localPosition_{0};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace engine

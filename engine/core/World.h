@@ -1,0 +1,93 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// The store of every live object of the run and the keeper of their lifecycle order.
+class World {
+ public:
+  static World& Get();
+
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  Scene* activeScene() const { return active_; }
+  void set_activeScene(Scene* s) { active_ = s; }
+  Scene* persistentScene();
+  Scene* AddScene(const std::string& name);
+  Scene* TargetSceneForNewObjects();
+
+  // Building: objects made between Begin and the outermost End get their lifecycle calls
+  // only once the whole tree exists.
+  void BeginBuild(Scene* target);
+  void EndBuild();
+  bool building() const { return buildDepth_ > 0; }
+
+  void Register(std::unique_ptr<GameObject> go, Scene* scene);
+  void MoveToScene(GameObject* go, Scene* scene);
+  void OnComponentAdded(Component* c);
+
+  // Lifecycle of a subtree whose active-in-hierarchy state just changed.
+  void Activated(GameObject* root);
+  void Deactivated(GameObject* root);
+  void EnableComponent(Component* c);
+  void DisableComponent(Component* c);
+
+  void RequestDestroy(Object* obj, float delay);
+  void FlushDestroys();
+  void DestroyNow(GameObject* go);
+  void DestroyComponentNow(Component* c);
+  void UnloadScene(Scene* scene);
+
+  // Every component of every live object, in scene load order then creation order.
+  std::vector<Component*> SnapshotComponents() const;
+  template <class F>
+  void ForEachObject(F&& f) const {
+    for (auto& s : scenes_)
+      for (size_t i = 0; i < s->objects_.size(); ++i) f(s->objects_[i].get());
+  }
+
+  // Frame phases.
+  void RunStart();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+  void RunDelayedCalls();
+  void ApplicationQuit();
+  // Destroys everything without lifecycle calls (run reset).
+  void Clear();
+
+  struct DelayedCall {
+    Component* host;
+    std::shared_ptr<Life> life;
+    std::string method;
+    double next;
+    double interval;
+    bool repeat;
+    bool cancelled = false;
+  };
+  std::vector<DelayedCall>& delayedCalls() { return delayedCalls_; }
+
+ private:
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* active_ = nullptr;
+  Scene* persistent_ = nullptr;
+  std::vector<Scene*> buildTargets_;
+  int buildDepth_ = 0;
+  std::vector<GameObject*> pendingBuild_;
+  std::vector<std::pair<std::shared_ptr<Life>, double>> delayedDestroys_;
+  std::vector<std::shared_ptr<Life>> pendingDestroys_;
+  std::vector<DelayedCall> delayedCalls_;
+};
+
+// Calls a lifecycle hook, turning an escaping exception into a logged one.
+void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the game and starts it. Without a display it runs headless; extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh default
+args=("$@")
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+  case " ${args[*]-} " in *" --headless "*) ;; *) args=(--headless "${args[@]}") ;; esac
+fi
+exec build/app/pickleball "${args[@]}"

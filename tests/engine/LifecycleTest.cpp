@@ -1,0 +1,155 @@
+#include <string>
+#include <vector>
+
+#include "tests/support/TestRun.h"
+
+using namespace engine;
+using testing_support::RunTest;
+
+namespace {
+std::vector<std::string> g_calls;
+std::string g_nextId = "p";
+
+class Probe : public Behaviour {
+ public:
+  std::string id = g_nextId;
+  void Awake() override { g_calls.push_back(id + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+  void Start() override { g_calls.push_back(id + ".Start"); }
+  void Update() override {
+    if (logUpdates) g_calls.push_back(id + ".Update");
+  }
+  void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+  void OnApplicationQuit() override { g_calls.push_back(id + ".OnApplicationQuit"); }
+  bool logUpdates = false;
+};
+
+GameObject* MakeProbe(const std::string& id, bool active = true, Transform* parent = nullptr) {
+  auto* go = GameObject::Create(id, parent);
+  go->SetActive(active);
+  g_nextId = id;
+  go->AddComponent<Probe>();
+  return go;
+}
+
+using Calls = std::vector<std::string>;
+
+class LifecycleTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    g_calls.clear();
+    SceneManager::CreateScene("Test");
+  }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, OrderTable) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    Calls expected;
+  };
+  std::vector<Case> cases = {
+      {"instantiate active", [] { MakeProbe("a"); }, {"a.Awake", "a.OnEnable"}},
+      {"inactive then activate",
+       [] {
+         auto* go = MakeProbe("b", false);
+         g_calls.push_back("--");
+         go->SetActive(true);
+       },
+       {"--", "b.Awake", "b.OnEnable"}},
+      {"disable component",
+       [] {
+         auto* go = MakeProbe("c");
+         go->GetComponent<Probe>()->set_enabled(false);
+         go->GetComponent<Probe>()->set_enabled(true);
+       },
+       {"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}},
+      {"parent deactivation reaches the child",
+       [] {
+         auto* p = MakeProbe("p");
+         MakeProbe("k", true, p->transform());
+         p->SetActive(false);
+       },
+       {"p.Awake", "p.OnEnable", "k.Awake", "k.OnEnable", "p.OnDisable", "k.OnDisable"}},
+  };
+  for (auto& c : cases) {
+    g_calls.clear();
+    c.act();
+    EXPECT_EQ(g_calls, c.expected) << c.name;
+  }
+}
+
+TEST_F(LifecycleTest, StartRunsBeforeFirstUpdateNotAtInstantiate) {
+  auto* go = MakeProbe("a");
+  go->GetComponent<Probe>()->logUpdates = true;
+  EXPECT_EQ(g_calls, (Calls{"a.Awake", "a.OnEnable"}));
+  Step();
+  EXPECT_EQ(g_calls, (Calls{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndTakesChildren) {
+  struct Killer : Behaviour {
+    Ref<GameObject> victim;
+    bool seenAliveAfterDestroy = false;
+    void Update() override {
+      if (!victim) return;
+      Destroy(victim.get());
+      seenAliveAfterDestroy = static_cast<bool>(victim);
+    }
+  };
+  auto* victim = MakeProbe("v");
+  MakeProbe("c", true, victim->transform());
+  auto* killer = GameObject::Create("killer")->AddComponent<Killer>();
+  killer->victim = victim;
+  Ref<GameObject> handle = victim;
+  g_calls.clear();
+  Step();
+  EXPECT_TRUE(killer->seenAliveAfterDestroy);
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(g_calls, (Calls{"v.Start", "c.Start", "v.OnDisable", "c.OnDisable", "v.OnDestroy", "c.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, SceneBuildWakesEverythingBeforeAnyStart) {
+  SceneManager::Register("Built", [] {
+    MakeProbe("x");
+    MakeProbe("y");
+  });
+  SceneManager::LoadScene("Built");
+  Step();
+  EXPECT_EQ(g_calls, (Calls{"x.Awake", "x.OnEnable", "y.Awake", "y.OnEnable"}));
+  Step();
+  EXPECT_EQ(g_calls, (Calls{"x.Awake", "x.OnEnable", "y.Awake", "y.OnEnable", "x.Start", "y.Start"}));
+}
+
+TEST_F(LifecycleTest, SceneSwitchUnloadsAndQuitRunsTheOrderlyPath) {
+  SceneManager::Register("One", [] { MakeProbe("one"); });
+  SceneManager::Register("Two", [] { MakeProbe("two"); });
+  SceneManager::LoadSceneNow("One");
+  g_calls.clear();
+  SceneManager::LoadScene("Two");
+  Step();
+  EXPECT_EQ(g_calls, (Calls{"one.Start", "one.OnDisable", "one.OnDestroy", "two.Awake", "two.OnEnable"}));
+  g_calls.clear();
+  Loop::Shutdown();
+  EXPECT_EQ(g_calls, (Calls{"two.OnApplicationQuit", "two.OnDisable", "two.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, TemplatesInstantiateUnderParentKeepingLocalPose) {
+  Resources::RegisterTemplate("Tests/Marker", [] {
+    auto* go = MakeProbe("marker");
+    go->transform()->set_localPosition({0, 2, 0});
+    return go;
+  });
+  auto* parent = GameObject::Create("parent");
+  parent->transform()->set_position({5, 0, 0});
+  auto t = Resources::Load<Template>("Tests/Marker");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t, Resources::Load<Template>("Tests/Marker"));
+  GameObject* copy = Instantiate(t, parent->transform());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->transform()->position(), Vector3(5, 2, 0));
+  EXPECT_EQ(g_calls, (Calls{"marker.Awake", "marker.OnEnable"}));
+}
