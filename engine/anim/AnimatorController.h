@@ -1,0 +1,101 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
+
+// One named parameter of a controller with the value it starts from after every bind.
+struct AnimatorControllerParameter {
+  std::string name;
+  int nameHash = 0;
+  AnimatorControllerParameterType type = AnimatorControllerParameterType::Float;
+  float defaultFloat = 0.0f;
+  int defaultInt = 0;
+  bool defaultBool = false;
+};
+
+enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+// A test of one parameter; every condition of a transition must hold for it to fire.
+struct AnimatorCondition {
+  int parameter = -1;  // index into the controller's parameters
+  AnimatorConditionMode mode = AnimatorConditionMode::If;
+  float threshold = 0.0f;
+};
+
+// A move from one state (or from any state) to another.
+struct AnimatorStateTransition {
+  static constexpr int kAnyState = -1;
+  int from = kAnyState;
+  int to = 0;
+  std::vector<AnimatorCondition> conditions;
+  bool hasExitTime = false;
+  float exitTime = 1.0f;  // normalised time of the source state from which the move may happen
+  bool canTransitionToSelf = true;
+};
+
+// A named method called on the animator's object when a state's clip reaches a time.
+struct AnimationEventData {
+  float time = 0.0f;  // seconds into the clip
+  std::string function;
+};
+
+// Root motion of a state: a velocity in the object's local axes, optionally scaled by a float.
+struct RootMotionData {
+  Vector3 velocity{0.0f};
+  int scaleParameter = -1;  // float parameter index that multiplies the velocity, -1 for none
+};
+
+// A state-machine behaviour attached to a state, built by type name when an animator binds.
+struct StateBehaviourData {
+  std::string type;
+  Json settings;
+};
+
+// One state of the graph: a clip of a length that holds or loops, and what hangs on it.
+struct AnimatorStateData {
+  std::string name;
+  int nameHash = 0;
+  float length = 1.0f;  // seconds of one loop of the clip
+  bool loop = false;
+  float speed = 1.0f;
+  std::vector<int> blendParameters;  // parameters that pose the figure within the state
+  std::vector<AnimationEventData> events;
+  RootMotionData rootMotion;
+  std::vector<StateBehaviourData> behaviours;
+};
+
+// An animator controller asset: parameters, states and transitions of one layer, read from JSON.
+class AnimatorController {
+ public:
+  AnimatorController() = default;
+
+  // Reads a controller; broken entries are logged and skipped, a controller with no state is null.
+  static std::shared_ptr<AnimatorController> FromJson(const Json& json);
+
+  std::string name;
+  std::vector<AnimatorControllerParameter> parameters;
+  std::vector<AnimatorStateData> states;
+  std::vector<AnimatorStateTransition> transitions;
+  int defaultState = 0;
+
+  // Index by name hash, -1 when absent.
+  int FindParameter(int nameHash) const;
+  int FindState(int nameHash) const;
+  int FindState(const std::string& name) const;
+  // Builds the hash look-ups; FromJson calls it, code that fills the fields by hand must too.
+  void Index();
+
+ private:
+  std::unordered_map<int, int> parameterByHash_;
+  std::unordered_map<int, int> stateByHash_;
+};
+
+}  // namespace engine
