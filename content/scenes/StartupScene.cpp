@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "data/GameDataAccessor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -6,7 +7,9 @@ namespace content {
 
 // The first scene of a run: the persistent services live here.
 void RegisterStartupScene() {
-  engine::SceneManager::Register(kStartupScene, [] { engine::GameObject::Create("Startup"); });
+  engine::SceneManager::Register(kStartupScene, [] {
+    engine::GameObject::Create("GameDataAccessor")->AddComponent<GameDataAccessor>();
+  });
 }
 
 }  // namespace content
