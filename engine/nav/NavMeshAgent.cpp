@@ -1,0 +1,187 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Run.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+namespace {
+// Within this of the stopping point the agent has arrived.
+constexpr float kArrived = 1e-3f;
+// Placement and destinations look this far around a point for the mesh.
+const Vector3 kPlaceExtents{2.0f, 2.0f, 2.0f};
+const Vector3 kDestinationExtents{4.0f, 4.0f, 4.0f};
+// A transform write smaller than this is the agent's own.
+constexpr float kMovedFromOutside = 1e-4f;
+// Slower than this the agent does not turn its object.
+constexpr float kTurnSpeed = 0.1f;
+
+Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
+}  // namespace
+
+void NavMeshAgent::OnEnable() {
+  Run::Get<NavMesh>().AddAgent(this);
+  placed_ = false;
+}
+
+void NavMeshAgent::set_velocity(const Vector3& v) {
+  if (!std::isfinite(v.x + v.y + v.z)) return;
+  velocity_ = v;
+  velocityOverride_ = true;
+}
+
+void NavMeshAgent::Place(const Vector3& p) {
+  position_ = p;
+  if (math::Distance(transform()->position(), p) > 0.0f) transform()->set_position(p);
+  placed_ = true;
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+  NavMesh& nav = Run::Get<NavMesh>();
+  const NavMeshData* data = nav.EnsureBaked();
+  meshGeneration_ = nav.generation();
+  velocity_ = Vector3(0.0f);
+  velocityOverride_ = false;
+  NavMeshData::PolyRef ref = 0;
+  Vector3 onMesh;
+  if (!data || !data->FindNearest(position, kPlaceExtents, &ref, &onMesh)) {
+    polyRef_ = 0;
+    position_ = position;
+    placed_ = true;
+    return false;
+  }
+  polyRef_ = ref;
+  Place(onMesh);
+  if (hasDestination_) Plan();
+  return true;
+}
+
+void NavMeshAgent::Resync() {
+  NavMesh& nav = Run::Get<NavMesh>();
+  nav.EnsureBaked();
+  bool movedFromOutside = math::Distance(transform()->position(), position_) > kMovedFromOutside;
+  if (!placed_ || movedFromOutside || nav.generation() != meshGeneration_ || (!polyRef_ && nav.EnsureBaked()))
+    Warp(transform()->position());
+}
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+  if (!isActiveAndEnabled()) {
+    Log::Error(fmt::format("NavMeshAgent '{}': SetDestination needs an active and enabled agent", name()));
+    return false;
+  }
+  Resync();
+  const NavMeshData* data = Run::Get<NavMesh>().EnsureBaked();
+  if (!data || !polyRef_) {
+    Log::Error(fmt::format("NavMeshAgent '{}': SetDestination needs an agent placed on a navigation mesh", name()));
+    return false;
+  }
+  Vector3 onMesh;
+  if (!data->FindNearest(target, kDestinationExtents, nullptr, &onMesh)) {
+    Log::Error(fmt::format("NavMeshAgent '{}': the destination ({:.2f}, {:.2f}, {:.2f}) is off the navigation mesh", name(),
+                           target.x, target.y, target.z));
+    return false;
+  }
+  destination_ = onMesh;
+  hasDestination_ = true;
+  return Plan();
+}
+
+void NavMeshAgent::ResetPath() {
+  hasDestination_ = false;
+  corners_.clear();
+  remaining_ = 0.0f;
+  pathStatus_ = NavMeshPathStatus::PathInvalid;
+}
+
+bool NavMeshAgent::Plan() {
+  corners_.clear();
+  remaining_ = 0.0f;
+  const NavMeshData* data = Run::Get<NavMesh>().EnsureBaked();
+  NavMeshData::PolyRef endRef = 0;
+  Vector3 end;
+  if (!data || !polyRef_ || !data->FindNearest(destination_, kDestinationExtents, &endRef, &end)) {
+    pathStatus_ = NavMeshPathStatus::PathInvalid;
+    return false;
+  }
+  pathStatus_ = data->FindPath(polyRef_, position_, endRef, end, corners_);
+  for (size_t i = 1; i < corners_.size(); ++i) remaining_ += math::Distance(corners_[i - 1], corners_[i]);
+  return pathStatus_ != NavMeshPathStatus::PathInvalid;
+}
+
+void NavMeshAgent::MoveBy(const Vector3& step) {
+  const NavMeshData* data = Run::Get<NavMesh>().EnsureBaked();
+  NavMeshData::PolyRef ref = 0;
+  Vector3 reached;
+  if (!data || !data->MoveAlongSurface(polyRef_, position_, position_ + step, &ref, &reached)) return;
+  polyRef_ = ref;
+  Place(reached);
+}
+
+void NavMeshAgent::Face(float dt) {
+  Vector3 flat = Flat(velocity_);
+  if (!updateRotation || math::Magnitude(flat) <= kTurnSpeed) return;
+  transform()->set_rotation(math::RotateTowards(transform()->rotation(), math::LookRotation(flat), angularSpeed * dt));
+}
+
+void NavMeshAgent::Advance(float dt) {
+  Resync();
+  if (!polyRef_) {
+    velocity_ = Vector3(0.0f);
+    return;
+  }
+  if (!(dt > 0.0f)) return;
+  Vector3 start = position_;
+
+  if (velocityOverride_) {
+    // A velocity set from outside moves the agent for this one update, without steering.
+    velocityOverride_ = false;
+    MoveBy(velocity_ * dt);
+  } else {
+    Vector3 desired(0.0f);
+    float toStop = 0.0f;
+    bool steering = hasDestination_ && !isStopped_ && Plan();
+    if (steering) {
+      toStop = remaining_ - stoppingDistance;
+      // The first corner that is not where the agent already stands.
+      Vector3 next = position_;
+      for (const Vector3& c : corners_)
+        if (math::Magnitude(Flat(c - position_)) > kArrived) {
+          next = c;
+          break;
+        }
+      if (toStop > kArrived) {
+        float want = speed;
+        if (autoBraking) {
+          // The speed from which braking by the acceleration, one update at a time, ends on the stop.
+          float a = std::max(acceleration, 0.0f), half = a * dt * 0.5f;
+          want = std::min(want, std::sqrt(half * half + 2.0f * a * toStop) - half);
+        }
+        desired = math::Normalized(Flat(next - position_)) * want;
+      }
+    }
+    velocity_ = math::MoveTowards(velocity_, desired, std::max(acceleration, 0.0f) * dt);
+    if (steering && autoBraking) {
+      // Never run past the stopping point within one update; settle on it.
+      float step = math::Magnitude(velocity_) * dt;
+      if (toStop <= kArrived) {
+        velocity_ = Vector3(0.0f);
+      } else if (step > toStop) {
+        velocity_ *= toStop / step;
+      }
+    }
+    MoveBy(velocity_ * dt);
+  }
+  // The velocity is what the agent actually did, walls and edges included.
+  velocity_ = Flat(position_ - start) / dt;
+  if (hasDestination_) Plan();
+  Face(dt);
+}
+
+}  // namespace engine

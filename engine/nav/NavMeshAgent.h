@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/nav/NavMeshData.h"
+
+namespace engine {
+
+// Walks its object over the navigation mesh towards a destination: accelerates up to its speed,
+// follows the path's corners, brakes to stop at the stopping distance, and can be given a velocity
+// for one update. Placing the object elsewhere (a transform write) moves the agent there.
+class NavMeshAgent final : public Behaviour {
+ public:
+  NavMeshAgent() = default;
+
+  float speed = 3.5f;            // top speed, m/s
+  float acceleration = 8.0f;     // m/s^2, both speeding up and braking
+  float angularSpeed = 120.0f;   // degrees per second, when it turns the object itself
+  float stoppingDistance = 0.0f; // stops this far (path length) from the destination
+  bool autoBraking = true;       // slow down on the way in so that it stops where it should
+  bool updateRotation = true;    // turn the object to face its motion
+
+  // Plans a path to the mesh point nearest target and keeps it as the destination. False with
+  // a logged error when the agent is not active and enabled, or not on a mesh, or target is off it.
+  bool SetDestination(const Vector3& target);
+  Vector3 destination() const { return destination_; }
+  void set_destination(const Vector3& target) { SetDestination(target); }
+  bool hasPath() const { return hasDestination_; }
+  NavMeshPathStatus pathStatus() const { return pathStatus_; }
+  // Length of the path still ahead (0 without a destination).
+  float remainingDistance() const { return remaining_; }
+  const std::vector<Vector3>& pathCorners() const { return corners_; }
+  // Drops the destination; the agent brakes to a stop.
+  void ResetPath();
+  // Stopped agents keep their destination but brake and stand.
+  bool isStopped() const { return isStopped_; }
+  void set_isStopped(bool stopped) { isStopped_ = stopped; }
+
+  // The agent's velocity (m/s). Setting it moves the agent by that velocity in the next update
+  // instead of steering; steering towards the kept destination resumes after it.
+  Vector3 velocity() const { return velocity_; }
+  void set_velocity(const Vector3& v);
+
+  // Puts the agent on the mesh point nearest position (the object follows); false when off mesh.
+  bool Warp(const Vector3& position);
+  bool isOnNavMesh() const { return polyRef_ != 0; }
+
+  // One update of dt seconds; the navigation system calls it each frame.
+  void Advance(float dt);
+
+  void OnEnable() override;
+
+ private:
+  // Re-places the agent when the object was moved from outside or the mesh was baked anew.
+  void Resync();
+  bool Plan();
+  void MoveBy(const Vector3& step);
+  void Place(const Vector3& p);
+  void Face(float dt);
+
+  NavMeshData::PolyRef polyRef_ = 0;
+  std::uint64_t meshGeneration_ = 0;
+  Vector3 position_{0.0f};  // last position the agent wrote or took
+  Vector3 velocity_{0.0f};
+  bool velocityOverride_ = false;
+  Vector3 destination_{0.0f};
+  bool hasDestination_ = false;
+  bool isStopped_ = false;
+  NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathInvalid;
+  std::vector<Vector3> corners_;
+  float remaining_ = 0.0f;
+  bool placed_ = false;
+};
+
+}  // namespace engine
