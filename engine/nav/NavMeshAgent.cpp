@@ -24,6 +24,8 @@ constexpr float kMovedFromOutside = 1e-4f;
 constexpr float kTurnSpeed = 0.1f;
 
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
+// Tuning written by game code or data: a negative or non-finite value counts as 0.
+float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 }  // namespace
 
 void NavMeshAgent::OnEnable() {
@@ -127,7 +129,8 @@ void NavMeshAgent::MoveBy(const Vector3& step) {
 void NavMeshAgent::Face(float dt) {
   Vector3 flat = Flat(velocity_);
   if (!updateRotation || math::Magnitude(flat) <= kTurnSpeed) return;
-  transform()->set_rotation(math::RotateTowards(transform()->rotation(), math::LookRotation(flat), angularSpeed * dt));
+  transform()->set_rotation(
+      math::RotateTowards(transform()->rotation(), math::LookRotation(flat), NonNegative(angularSpeed) * dt));
 }
 
 void NavMeshAgent::Advance(float dt) {
@@ -144,11 +147,12 @@ void NavMeshAgent::Advance(float dt) {
     velocityOverride_ = false;
     MoveBy(velocity_ * dt);
   } else {
+    const float topSpeed = NonNegative(speed), accel = NonNegative(acceleration);
     Vector3 desired(0.0f);
     float toStop = 0.0f;
     bool steering = hasDestination_ && !isStopped_ && Plan();
     if (steering) {
-      toStop = remaining_ - stoppingDistance;
+      toStop = remaining_ - NonNegative(stoppingDistance);
       // The first corner that is not where the agent already stands.
       Vector3 next = position_;
       for (const Vector3& c : corners_)
@@ -157,16 +161,16 @@ void NavMeshAgent::Advance(float dt) {
           break;
         }
       if (toStop > kArrived) {
-        float want = speed;
+        float want = topSpeed;
         if (autoBraking) {
           // The speed from which braking by the acceleration, one update at a time, ends on the stop.
-          float a = std::max(acceleration, 0.0f), half = a * dt * 0.5f;
-          want = std::min(want, std::sqrt(half * half + 2.0f * a * toStop) - half);
+          float half = accel * dt * 0.5f;
+          want = std::min(want, std::sqrt(half * half + 2.0f * accel * toStop) - half);
         }
         desired = math::Normalized(Flat(next - position_)) * want;
       }
     }
-    velocity_ = math::MoveTowards(velocity_, desired, std::max(acceleration, 0.0f) * dt);
+    velocity_ = math::MoveTowards(velocity_, desired, accel * dt);
     if (steering && autoBraking) {
       // Never run past the stopping point within one update; settle on it.
       float step = math::Magnitude(velocity_) * dt;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/nav/NavMesh.h"
@@ -162,6 +163,19 @@ TEST_F(NavMeshTest, InactiveOrDisabledAgentFailsWithAClearError) {
   EXPECT_FALSE(a->SetDestination({0, 0, -30}));
   EXPECT_EQ(log->Count("NavMeshAgent 'opponent': the destination (0.00, 0.00, -30.00) is off the navigation mesh"), 1);
   EXPECT_NEAR(a->destination().x, 2.0f, 1e-3f);  // a failed call keeps the destination it had
+}
+
+TEST_F(NavMeshTest, BadTuningStandsStillInsteadOfBreaking) {
+  NavMeshAgent* a = MakeAgent({0, 0, 8.0f}, std::nanf(""), -3.0f, std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(a->SetDestination({2, 0, 8}));
+  a->set_velocity(Vector3(std::nanf(""), 0, 0));  // ignored
+  Step(30);
+  EXPECT_EQ(a->transform()->position(), Vector3(0, 0, 8.0f));
+  a->speed = 4.0f;
+  a->acceleration = 8.0f;
+  a->stoppingDistance = -1.0f;
+  RunSeconds(3.0);
+  EXPECT_LT(FlatDistance(a->transform()->position(), {2, 0, 8}), 0.01f);
 }
 
 TEST_F(NavMeshTest, PathsGoAroundABoxAndTheAgentTurnsWhenAsked) {
