@@ -36,7 +36,7 @@ bool ReadMode(const std::string& text, AnimatorConditionMode& out) {
 float Number(const Json& j, const char* key, float fallback, const std::string& where) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
-  if (!it->is_number() || !std::isfinite(it->get<double>())) {
+  if (!it->is_number() || !std::isfinite(it->get<float>())) {
     Log::Warning(fmt::format("Animator controller '{}': '{}' is not a finite number, using {}", where, key, fallback));
     return fallback;
   }
