@@ -1,0 +1,52 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Bounds.h"
+
+namespace engine {
+
+class Rigidbody;
+
+// What the physics world needs to build a collider's shape; compared to rebuild on change.
+struct ShapeDescription {
+  enum class Kind { Box, Sphere, Capsule } kind = Kind::Box;
+  Vector3 size{1};       // box: full size in world units
+  float radius = 0.5f;   // sphere, capsule: world radius
+  float height = 2.f;    // capsule: world height including both caps
+  int direction = 1;     // capsule: 0 x, 1 y, 2 z
+  Vector3 offset{0};     // local centre in world units (scale applied, rotation not)
+  bool operator==(const ShapeDescription&) const = default;
+};
+
+// A collision shape on an object: solid (other shapes bounce off it, casts hit it) or a trigger
+// (only reports overlaps). Without a body on its object it is static, moved only by its transform.
+class Collider : public Component {
+ public:
+  Collider() = default;
+  ~Collider() override;
+
+  // Triggers report overlaps, never block, and are never hit by casts or rays.
+  bool isTrigger = false;
+  // The shape's centre in the object's local space.
+  Vector3 center{0};
+
+  // World-space axis-aligned bounds of the shape.
+  virtual Bounds bounds() const = 0;
+  // The point of the shape nearest to p; p itself when p lies inside.
+  virtual Vector3 ClosestPoint(const Vector3& p) const = 0;
+  // The body that moves this collider: one on its own object or a parent, else none.
+  Rigidbody* attachedRigidbody() const;
+
+  // The shape in world units, for the physics world.
+  virtual ShapeDescription Describe() const = 0;
+  // The shape's centre in world space.
+  Vector3 WorldCenter() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool registered_ = false;
+};
+
+}  // namespace engine

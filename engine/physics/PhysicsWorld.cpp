@@ -1,0 +1,572 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/ContactHandler.h"
+#include "engine/physics/Rigidbody.h"
+
+static_assert(sizeof(btScalar) == 4, "the float build of Bullet is linked; its headers must agree");
+
+namespace engine {
+
+namespace {
+btVector3 Bt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+Vector3 Gl(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+btQuaternion Bt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Quaternion Gl(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// Overlaps shallower than this count as touching: a ball resting exactly on a wall touches it.
+constexpr float kTouchTolerance = 1e-4f;
+// Bullet's default margin is too thick for thin shapes such as the net.
+constexpr float kDefaultMargin = 0.04f;
+constexpr float kMinimumSize = 1e-4f;
+// Casts and rays farther than this are cut, Bullet dislikes infinite ends.
+constexpr float kLongestQuery = 1e5f;
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDescription& d) {
+  switch (d.kind) {
+    case ShapeDescription::Kind::Box: {
+      const btVector3 half = Bt(glm::max(d.size * 0.5f, Vector3(kMinimumSize)));
+      auto box = std::make_unique<btBoxShape>(half);
+      const float smallest = std::min(half.x(), std::min(half.y(), half.z()));
+      box->setMargin(std::min(kDefaultMargin, 0.2f * smallest));
+      return box;
+    }
+    case ShapeDescription::Kind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(d.radius, kMinimumSize));
+    case ShapeDescription::Kind::Capsule: {
+      const float r = std::max(d.radius, kMinimumSize);
+      const float segment = std::max(0.f, d.height - 2.f * r);
+      if (d.direction == 0) return std::make_unique<btCapsuleShapeX>(r, segment);
+      if (d.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, segment);
+      return std::make_unique<btCapsuleShape>(r, segment);
+    }
+  }
+  return std::make_unique<btSphereShape>(kMinimumSize);
+}
+
+std::uint64_t& MatrixVersion() {
+  static std::uint64_t v = 1;
+  return v;
+}
+
+template <class F>
+void Deliver(GameObject* go, F f) {
+  if (!go || !IsAlive(go) || !go->activeInHierarchy()) return;
+  std::vector<Ref<Component>> targets;
+  for (auto& c : go->components())
+    if (dynamic_cast<ContactHandler*>(c.get())) targets.emplace_back(c.get());
+  for (auto& ref : targets) {
+    Component* c = ref.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    auto* handler = dynamic_cast<ContactHandler*>(c);
+    SafeCall(c, "contact notice", [&] { f(handler); });
+  }
+}
+
+// The objects told about a contact of collider c: its own, and its body's when that is elsewhere.
+template <class F>
+void DeliverTo(Collider* c, F f) {
+  GameObject* own = c->gameObject();
+  Rigidbody* body = c->attachedRigidbody();
+  GameObject* bodyObject = body ? body->gameObject() : nullptr;
+  Deliver(own, f);
+  if (bodyObject && bodyObject != own) Deliver(bodyObject, f);
+}
+}  // namespace
+
+struct PhysicsWorld::Entry {
+  std::uint64_t id = 0;
+  Collider* collider = nullptr;
+  Ref<Collider> ref;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody when it is a body's shape
+  Rigidbody* body = nullptr;
+  ShapeDescription desc;
+  bool trigger = false;
+  int layer = 0;
+  std::uint64_t matrix = 0;
+  std::uint64_t version = ~0ull;  // transform version last placed into or read from Bullet
+  bool built = false;
+};
+
+PhysicsWorld::PhysicsWorld() {
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_->setGravity(Bt(Physics::gravity()));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& [c, e] : entries_) Unlink(*e);
+  for (Rigidbody* b : bodies_) b->body_ = nullptr;
+  entries_.clear();
+  world_.reset();
+}
+
+void PhysicsWorld::NoteMatrixChanged() { ++MatrixVersion(); }
+
+void PhysicsWorld::SetGravity(const Vector3& g) { world_->setGravity(Bt(g)); }
+
+void PhysicsWorld::AddCollider(Collider* c) {
+  if (entries_.count(c)) return;
+  auto e = std::make_unique<Entry>();
+  e->id = nextId_++;
+  e->collider = c;
+  e->ref = c;
+  entries_[c] = std::move(e);
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+  auto it = entries_.find(c);
+  if (it == entries_.end()) return;
+  const std::uint64_t id = it->second->id;
+  Unlink(*it->second);
+  entries_.erase(it);
+  // A collider that goes away while touching raises no exit.
+  std::erase_if(triggerPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
+  std::erase_if(collisionPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody* b) {
+  if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* b) {
+  for (auto& [c, e] : entries_)
+    if (e->body == b) {
+      Unlink(*e);
+      e->built = false;
+    }
+  b->body_ = nullptr;
+  std::erase(bodies_, b);
+  structureDirty_ = true;
+}
+
+void PhysicsWorld::Unlink(Entry& e) {
+  if (e.object) {
+    if (auto* rb = btRigidBody::upcast(e.object.get())) {
+      world_->removeRigidBody(rb);
+    } else {
+      world_->removeCollisionObject(e.object.get());
+    }
+  }
+  if (e.body && e.body->body_ == e.object.get()) {
+    // Keep the motion for a body that is rebuilt (its shape changed).
+    if (auto* rb = btRigidBody::upcast(e.object.get())) e.body->pendingVelocity_ = Gl(rb->getLinearVelocity());
+    e.body->body_ = nullptr;
+  }
+  e.object.reset();
+  e.shape.reset();
+  e.body = nullptr;
+  e.built = false;
+}
+
+Rigidbody* PhysicsWorld::MainBodyFor(Collider* c) const {
+  if (c->isTrigger) return nullptr;
+  GameObject* go = c->gameObject();
+  for (Rigidbody* b : bodies_) {
+    if (b->gameObject() != go) continue;
+    // The first enabled solid collider of the body's object is its shape.
+    for (auto& comp : go->components()) {
+      auto* other = dynamic_cast<Collider*>(comp.get());
+      if (!other || other->isTrigger || !entries_.count(other)) continue;
+      return other == c ? b : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::Rebuild(Entry& e, Rigidbody* body) {
+  Unlink(e);
+  Collider* c = e.collider;
+  e.desc = c->Describe();
+  e.trigger = c->isTrigger;
+  e.layer = c->gameObject()->layer();
+  e.matrix = MatrixVersion();
+  e.shape = MakeShape(e.desc);
+  const int group = static_cast<int>(LayerMask::Bit(e.layer));
+  const int mask = static_cast<int>(Physics::CollisionMask(e.layer));
+  if (body) {
+    const bool kinematic = body->isKinematic;
+    const float mass = kinematic ? 0.f : std::max(body->mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) e.shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+    info.m_friction = body->friction;
+    auto rb = std::make_unique<btRigidBody>(info);
+    if (kinematic) rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    rb->setActivationState(DISABLE_DEACTIVATION);
+    const auto k = body->constraints;
+    rb->setLinearFactor(btVector3(HasFlag(k, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                  HasFlag(k, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                  HasFlag(k, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    rb->setAngularFactor(btVector3(HasFlag(k, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                   HasFlag(k, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                   HasFlag(k, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    if (!body->useGravity) rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb->setUserPointer(&e);
+    e.object = std::move(rb);
+    e.body = body;
+    PlaceFromTransform(e);
+    auto* raw = btRigidBody::upcast(e.object.get());
+    world_->addRigidBody(raw, group, mask);
+    if (!body->useGravity) raw->setGravity(btVector3(0, 0, 0));
+    if (!kinematic) raw->setLinearVelocity(Bt(body->pendingVelocity_));
+    body->body_ = raw;
+  } else {
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(e.shape.get());
+    int flags = obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT;
+    if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    obj->setCollisionFlags(flags);
+    obj->setUserPointer(&e);
+    e.object = std::move(obj);
+    PlaceFromTransform(e);
+    world_->addCollisionObject(e.object.get(), group, mask);
+  }
+  e.built = true;
+}
+
+void PhysicsWorld::PlaceFromTransform(Entry& e) {
+  Transform* t = e.collider->transform();
+  const Quaternion rot = t->rotation();
+  const Vector3 pos = t->position() + rot * e.desc.offset;
+  btTransform bt;
+  bt.setOrigin(Bt(pos));
+  bt.setRotation(Bt(rot));
+  e.object->setWorldTransform(bt);
+  if (auto* rb = btRigidBody::upcast(e.object.get())) {
+    rb->setInterpolationWorldTransform(bt);
+    rb->setCenterOfMassTransform(bt);
+  }
+  if (e.object->getBroadphaseHandle()) world_->updateSingleAabb(e.object.get());
+  e.version = t->version();
+}
+
+void PhysicsWorld::Sync(bool force) {
+  if (!force && !structureDirty_ && Transform::changeCount() == lastChange_ && matrixSeen_ == MatrixVersion()) return;
+  for (auto& [c, e] : entries_) {
+    if (!e->ref) continue;
+    Rigidbody* body = MainBodyFor(c);
+    const bool stale = !e->built || body != e->body || c->Describe() != e->desc || c->isTrigger != e->trigger ||
+                       c->gameObject()->layer() != e->layer || e->matrix != MatrixVersion() ||
+                       (body && (body->isKinematic != (btRigidBody::upcast(e->object.get())->getInvMass() == 0)));
+    if (stale) {
+      Rebuild(*e, body);
+    } else if (c->transform()->version() != e->version) {
+      PlaceFromTransform(*e);
+    }
+  }
+  structureDirty_ = false;
+  matrixSeen_ = MatrixVersion();
+  lastChange_ = Transform::changeCount();
+}
+
+void PhysicsWorld::FixedStep() {
+  Sync(true);
+  const float dt = Time::fixedDeltaTime();
+  for (auto& [c, e] : entries_) {
+    Rigidbody* b = e->body;
+    if (!b || !b->body_) continue;
+    btRigidBody* rb = b->body_;
+    if (b->pendingMove_) {
+      Transform* t = c->transform();
+      t->set_position(*b->pendingMove_);
+      b->pendingMove_.reset();
+      PlaceFromTransform(*e);
+    }
+    if (b->pendingForce_ != Vector3(0) && !b->isKinematic) {
+      rb->applyCentralForce(Bt(b->pendingForce_));
+      b->pendingForce_ = Vector3(0);
+    }
+  }
+  // Bodies without a shape still take their pending moves.
+  for (Rigidbody* b : bodies_)
+    if (!b->body_ && b->pendingMove_) {
+      b->transform()->set_position(*b->pendingMove_);
+      b->pendingMove_.reset();
+    }
+  world_->stepSimulation(dt, 0, dt);
+  WriteBack();
+  Sync(true);
+  DispatchCollisions();
+  DispatchTriggers();
+}
+
+void PhysicsWorld::WriteBack() {
+  for (auto& [c, e] : entries_) {
+    Rigidbody* b = e->body;
+    if (!b || !b->body_ || b->isKinematic) continue;
+    const btTransform& bt = b->body_->getWorldTransform();
+    const Quaternion rot = Gl(bt.getRotation());
+    Transform* t = c->transform();
+    t->SetPositionAndRotation(Gl(bt.getOrigin()) - rot * e->desc.offset, rot);
+    e->version = t->version();
+  }
+}
+
+namespace {
+using PairSet = std::set<std::pair<std::uint64_t, std::uint64_t>>;
+std::pair<std::uint64_t, std::uint64_t> Key(std::uint64_t a, std::uint64_t b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self = nullptr;
+  GameObject* selfObject = nullptr;
+  std::uint32_t mask = 0;
+  std::vector<PhysicsWorld::Entry*> found;
+  bool needsCollision(btBroadphaseProxy* proxy) const override;
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override;
+};
+}  // namespace
+
+bool OverlapCollector::needsCollision(btBroadphaseProxy* proxy) const {
+  auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (obj == self) return false;
+  auto* e = static_cast<PhysicsWorld::Entry*>(obj->getUserPointer());
+  if (!e || !e->ref) return false;
+  if (selfObject && e->collider->gameObject() == selfObject) return false;
+  return (LayerMask::Bit(e->layer) & mask) != 0;
+}
+
+btScalar OverlapCollector::addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                           const btCollisionObjectWrapper* b, int, int) {
+  if (cp.getDistance() > kTouchTolerance) return 0;
+  const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+  auto* e = static_cast<PhysicsWorld::Entry*>(other->getUserPointer());
+  if (e && std::find(found.begin(), found.end(), e) == found.end()) found.push_back(e);
+  return 0;
+}
+
+void PhysicsWorld::DispatchTriggers() {
+  struct Notice {
+    Ref<Collider> a, b;
+    int kind;  // 0 enter, 1 stay, 2 exit
+  };
+  PairSet now;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<Collider*, Collider*>> who;
+  for (auto& [c, e] : entries_) {
+    if (!e->trigger || !e->object || !e->ref) continue;
+    OverlapCollector cb;
+    cb.self = e->object.get();
+    cb.selfObject = c->gameObject();
+    cb.mask = Physics::CollisionMask(e->layer);
+    world_->contactTest(e->object.get(), cb);
+    for (Entry* other : cb.found) {
+      auto k = Key(e->id, other->id);
+      now.insert(k);
+      who[k] = {c, other->collider};
+    }
+  }
+  std::map<std::uint64_t, Collider*> byId;
+  for (auto& [c, e] : entries_) byId[e->id] = c;
+  std::vector<Notice> notices;
+  for (auto& k : now) notices.push_back({who[k].first, who[k].second, triggerPairs_.count(k) ? 1 : 0});
+  for (auto& k : triggerPairs_)
+    if (!now.count(k) && byId.count(k.first) && byId.count(k.second)) notices.push_back({byId[k.first], byId[k.second], 2});
+  triggerPairs_ = std::move(now);
+  for (auto& n : notices) {
+    for (int side = 0; side < 2; ++side) {
+      Collider* self = side == 0 ? n.a.get() : n.b.get();
+      Collider* other = side == 0 ? n.b.get() : n.a.get();
+      if (!self || !other || !entries_.count(self) || !entries_.count(other)) break;
+      DeliverTo(self, [&](ContactHandler* h) {
+        if (n.kind == 0) h->OnTriggerEnter(other);
+        else if (n.kind == 1) h->OnTriggerStay(other);
+        else h->OnTriggerExit(other);
+      });
+    }
+  }
+}
+
+void PhysicsWorld::DispatchCollisions() {
+  struct Notice {
+    Ref<Collider> a, b;
+    int kind;
+    std::vector<ContactPoint> contacts;  // normals point from b to a
+    Vector3 relative{0};
+  };
+  PairSet now;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, Notice> current;
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    auto* ea = static_cast<Entry*>(m->getBody0()->getUserPointer());
+    auto* eb = static_cast<Entry*>(m->getBody1()->getUserPointer());
+    if (!ea || !eb || ea->trigger || eb->trigger || !ea->ref || !eb->ref) continue;
+    Notice n;
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      if (pt.getDistance() > kTouchTolerance) continue;
+      ContactPoint cp;
+      cp.point = Gl(pt.getPositionWorldOnB());
+      cp.normal = Gl(pt.m_normalWorldOnB);
+      cp.separation = pt.getDistance();
+      n.contacts.push_back(cp);
+    }
+    if (n.contacts.empty()) continue;
+    auto va = ea->body ? ea->body->velocity() : Vector3(0);
+    auto vb = eb->body ? eb->body->velocity() : Vector3(0);
+    n.relative = va - vb;
+    n.a = ea->collider;
+    n.b = eb->collider;
+    auto k = Key(ea->id, eb->id);
+    now.insert(k);
+    current[k] = std::move(n);
+  }
+  std::map<std::uint64_t, Collider*> byId;
+  for (auto& [c, e] : entries_) byId[e->id] = c;
+  std::vector<Notice> notices;
+  for (auto& [k, n] : current) {
+    n.kind = collisionPairs_.count(k) ? 1 : 0;
+    notices.push_back(n);
+  }
+  for (auto& k : collisionPairs_)
+    if (!now.count(k) && byId.count(k.first) && byId.count(k.second)) {
+      Notice n;
+      n.a = byId[k.first];
+      n.b = byId[k.second];
+      n.kind = 2;
+      notices.push_back(n);
+    }
+  collisionPairs_ = std::move(now);
+  for (auto& n : notices) {
+    for (int side = 0; side < 2; ++side) {
+      Collider* self = side == 0 ? n.a.get() : n.b.get();
+      Collider* other = side == 0 ? n.b.get() : n.a.get();
+      if (!self || !other || !entries_.count(self) || !entries_.count(other)) break;
+      Collision col;
+      col.collider = other;
+      col.gameObject = other->gameObject();
+      col.rigidbody = other->attachedRigidbody();
+      col.relativeVelocity = side == 0 ? n.relative : -n.relative;
+      for (auto cp : n.contacts) {
+        if (side == 1) cp.normal = -cp.normal;
+        col.contacts.push_back(cp);
+      }
+      DeliverTo(self, [&](ContactHandler* h) {
+        if (n.kind == 0) h->OnCollisionEnter(col);
+        else if (n.kind == 1) h->OnCollisionStay(col);
+        else h->OnCollisionExit(col);
+      });
+    }
+  }
+}
+
+namespace {
+struct QueryFilter {
+  std::uint32_t mask = 0;
+  const std::vector<const btCollisionObject*>* excluded = nullptr;
+  bool Accept(const btCollisionObject* obj) const {
+    auto* e = static_cast<const PhysicsWorld::Entry*>(obj->getUserPointer());
+    if (!e || e->trigger || !e->ref) return false;
+    if ((LayerMask::Bit(e->layer) & mask) == 0) return false;
+    if (excluded && std::find(excluded->begin(), excluded->end(), obj) != excluded->end()) return false;
+    return true;
+  }
+};
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& a, const btVector3& b, QueryFilter f) : ClosestRayResultCallback(a, b), filter(f) {}
+  QueryFilter filter;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& a, const btVector3& b, QueryFilter f) : ClosestConvexResultCallback(a, b), filter(f) {}
+  QueryFilter filter;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+};
+
+struct StartOverlap : btCollisionWorld::ContactResultCallback {
+  QueryFilter filter;
+  const btCollisionObject* probe = nullptr;
+  std::vector<const btCollisionObject*> found;
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter.Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() > kTouchTolerance) return 0;
+    const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
+    if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+    return 0;
+  }
+};
+
+bool ValidQuery(const Vector3& origin, const Vector3& dir, float maxDistance) {
+  const bool finite = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
+                      std::isfinite(dir.x) && std::isfinite(dir.y) && std::isfinite(dir.z);
+  return finite && !(maxDistance <= 0.f) && !std::isnan(maxDistance) && math::Magnitude(dir) > 1e-8f;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, std::uint32_t mask,
+                           RaycastHit& hit) {
+  if (!ValidQuery(origin, dir, maxDistance)) return false;
+  Sync();
+  const float length = std::min(maxDistance, kLongestQuery);
+  const Vector3 d = glm::normalize(dir);
+  const btVector3 from = Bt(origin), to = Bt(origin + d * length);
+  RayCallback cb(from, to, QueryFilter{mask, nullptr});
+  world_->rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  auto* e = static_cast<const Entry*>(cb.m_collisionObject->getUserPointer());
+  hit.point = Gl(cb.m_hitPointWorld);
+  hit.normal = glm::normalize(Gl(cb.m_hitNormalWorld));
+  hit.distance = cb.m_closestHitFraction * length;
+  hit.collider = e->collider;
+  return true;
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& dir, float maxDistance,
+                              std::uint32_t mask, RaycastHit& hit) {
+  if (!ValidQuery(origin, dir, maxDistance) || !(radius > 0.f) || !std::isfinite(radius)) return false;
+  Sync();
+  const float length = std::min(maxDistance, kLongestQuery);
+  const Vector3 d = glm::normalize(dir);
+  btSphereShape sphere{radius};
+  // What the sphere already touches where it starts is left out, so a ball resting on a wall can
+  // leave it.
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  btTransform start;
+  start.setIdentity();
+  start.setOrigin(Bt(origin));
+  probe.setWorldTransform(start);
+  StartOverlap overlap;
+  overlap.filter = QueryFilter{mask, nullptr};
+  overlap.probe = &probe;
+  world_->contactTest(&probe, overlap);
+
+  btTransform end = start;
+  end.setOrigin(Bt(origin + d * length));
+  SweepCallback cb(start.getOrigin(), end.getOrigin(), QueryFilter{mask, &overlap.found});
+  world_->convexSweepTest(&sphere, start, end, cb);
+  if (!cb.hasHit()) return false;
+  auto* e = static_cast<const Entry*>(cb.m_hitCollisionObject->getUserPointer());
+  hit.point = Gl(cb.m_hitPointWorld);
+  hit.normal = math::Normalized(Gl(cb.m_hitNormalWorld));
+  hit.distance = cb.m_closestHitFraction * length;
+  hit.collider = e->collider;
+  return true;
+}
+
+}  // namespace engine

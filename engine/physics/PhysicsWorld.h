@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Run.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+class Rigidbody;
+
+// The run's physics simulation on Bullet: keeps one Bullet object per enabled collider in step
+// with the transforms, simulates the bodies each fixed step and delivers the contact notices.
+class PhysicsWorld final : public System {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  static PhysicsWorld& Get() { return Run::Get<PhysicsWorld>(); }
+  static PhysicsWorld* Find() { return Run::Find<PhysicsWorld>(); }
+
+  int Order() const override { return -100; }
+  void FixedStep() override;
+
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+  void AddBody(Rigidbody* b);
+  void RemoveBody(Rigidbody* b);
+
+  // Brings every Bullet object up to date with its transform and shape.
+  void Sync(bool force = false);
+
+  bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, std::uint32_t mask, RaycastHit& hit);
+  bool SphereCast(const Vector3& origin, float radius, const Vector3& dir, float maxDistance, std::uint32_t mask,
+                  RaycastHit& hit);
+  void SetGravity(const Vector3& g);
+  // Bumped when the layer matrix changes, so filters are rebuilt.
+  static void NoteMatrixChanged();
+
+  struct Entry;
+
+ private:
+  void Rebuild(Entry& e, Rigidbody* body);
+  void Unlink(Entry& e);
+  void PlaceFromTransform(Entry& e);
+  void WriteBack();
+  void DispatchTriggers();
+  void DispatchCollisions();
+  Rigidbody* MainBodyFor(Collider* c) const;
+
+  std::unique_ptr<btCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::unordered_map<Collider*, std::unique_ptr<Entry>> entries_;
+  std::vector<Rigidbody*> bodies_;
+  std::uint64_t nextId_ = 1;
+  std::uint64_t lastChange_ = ~0ull;
+  std::uint64_t matrixSeen_ = 0;
+  bool structureDirty_ = true;
+  // Pairs of entry ids touching at the last step.
+  std::set<std::pair<std::uint64_t, std::uint64_t>> triggerPairs_;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> collisionPairs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ContactHandler.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/support/TestRun.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kFloor = 8;
+constexpr int kWall = 10;
+constexpr int kBall = 11;
+constexpr int kZone = 12;
+
+class PhysicsTest : public testing_support::RunTest {
+ protected:
+  BoxCollider* Box(const char* name, Vector3 pos, Vector3 size, int layer, bool trigger = false) {
+    auto* go = GameObject::Create(name);
+    go->transform()->set_position(pos);
+    go->set_layer(layer);
+    auto* b = go->AddComponent<BoxCollider>();
+    b->size = size;
+    b->isTrigger = trigger;
+    return b;
+  }
+  SphereCollider* Sphere(const char* name, Vector3 pos, float radius, int layer) {
+    auto* go = GameObject::Create(name);
+    go->transform()->set_position(pos);
+    go->set_layer(layer);
+    auto* s = go->AddComponent<SphereCollider>();
+    s->radius = radius;
+    return s;
+  }
+};
+
+// Writes every notice it hears as "kind:other".
+class Recorder : public Behaviour, public ContactHandler {
+ public:
+  std::vector<std::string> heard;
+  void OnTriggerEnter(Collider* o) override { heard.push_back("enter:" + o->name()); }
+  void OnTriggerStay(Collider* o) override { heard.push_back("stay:" + o->name()); }
+  void OnTriggerExit(Collider* o) override { heard.push_back("exit:" + o->name()); }
+  void OnCollisionEnter(const Collision& c) override { heard.push_back("hit:" + c.collider->name()); }
+  void OnCollisionExit(const Collision& c) override { heard.push_back("left:" + c.collider->name()); }
+  int Count(const std::string& s) const {
+    int n = 0;
+    for (auto& h : heard) n += h == s;
+    return n;
+  }
+};
+
+TEST_F(PhysicsTest, SphereCastFindsClosestSolidSurfaceOnTheMask) {
+  auto* court = Box("Court", {0, 0.06f, 0}, {10, 0.1f, 10}, kFloor);
+  Box("Zone", {0.5f, 1.f, 1.f}, {2, 0.5f, 2}, kZone, true);  // triggers are never hit
+  Box("Wall", {0, 1, -8}, {10, 4, 0.2f}, kWall);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast({0.5f, 2, 1}, 0.037f, {0, -1, 0}, hit, 3.f, LayerMask(Physics::AllLayers)));
+  EXPECT_EQ(hit.collider, court);
+  EXPECT_NEAR(hit.point.y, 0.11f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
+  EXPECT_NEAR(hit.distance, 2.f - 0.11f - 0.037f, 2e-3f);
+  EXPECT_EQ(hit.gameObject()->layer(), kFloor);
+  EXPECT_FALSE(Physics::SphereCast({0.5f, 2, 1}, 0.037f, {0, -1, 0}, hit, 3.f, LayerMask(LayerMask::Bit(kWall))));
+  // Too short to reach.
+  EXPECT_FALSE(Physics::SphereCast({0.5f, 2, 1}, 0.037f, {0, -1, 0}, hit, 1.f, LayerMask(Physics::AllLayers)));
+  ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, -1}, hit, 20.f));
+  EXPECT_NEAR(hit.point.z, -7.9f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, 1.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, CastStartingOnAWallIgnoresThatWallButNotTheNextOne) {
+  Box("Near", {0, 1, 0}, {4, 2, 0.2f}, kWall);
+  auto* far = Box("Far", {0, 1, 3}, {4, 2, 0.2f}, kWall);
+  const float r = 0.037f;
+  const Vector3 touching{0, 1.f, 0.1f + r};  // resting exactly on the near wall's face
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::SphereCast(touching, r, {0, 0, 1}, hit, 1.f, LayerMask(Physics::AllLayers)));
+  ASSERT_TRUE(Physics::SphereCast(touching, r, {0, 0, 1}, hit, 5.f, LayerMask(Physics::AllLayers)));
+  EXPECT_EQ(hit.collider, far);
+  // Going back into the wall it touches is not reported either.
+  EXPECT_FALSE(Physics::SphereCast(touching, r, {0, 0, -1}, hit, 0.5f, LayerMask(Physics::AllLayers)));
+}
+
+TEST_F(PhysicsTest, QueriesSeeObjectsMovedByTheirTransformAtOnce) {
+  auto* box = Box("Mover", {0, 0, 0}, {1, 1, 1}, kFloor);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.f));
+  box->transform()->set_position({3, 0, 0});
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10.f));
+  ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit, 10.f));
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+  box->gameObject()->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit, 10.f));
+}
+
+TEST_F(PhysicsTest, BoundsAndClosestPoints) {
+  auto* box = Box("Box", {1, 2, 3}, {2, 4, 6}, kFloor);
+  box->transform()->set_localScale({2, 1, 1});
+  EXPECT_EQ(box->bounds().size(), Vector3(4, 4, 6));
+  EXPECT_EQ(box->bounds().min(), Vector3(-1, 0, 0));
+  EXPECT_EQ(box->ClosestPoint({1.5f, 2.5f, 3.5f}), Vector3(1.5f, 2.5f, 3.5f));  // inside: itself
+  EXPECT_EQ(box->ClosestPoint({10, 2, 3}), Vector3(3, 2, 3));
+  box->transform()->set_rotation(math::Euler(0, 90, 0));
+  EXPECT_NEAR(box->bounds().size().x, 6.f, 1e-4f);
+  EXPECT_NEAR(box->bounds().size().z, 4.f, 1e-4f);
+
+  auto* sphere = Sphere("Sphere", {0, 0, 0}, 0.5f, kBall);
+  sphere->transform()->set_localScale(Vector3(0.074f));
+  EXPECT_NEAR(sphere->bounds().extents.x, 0.037f, 1e-6f);
+  EXPECT_EQ(sphere->ClosestPoint({0.01f, 0, 0}), Vector3(0.01f, 0, 0));
+  EXPECT_NEAR(sphere->ClosestPoint({1, 0, 0}).x, 0.037f, 1e-6f);
+
+  auto* go = GameObject::Create("Capsule");
+  auto* cap = go->AddComponent<CapsuleCollider>();
+  cap->radius = 0.3f;
+  cap->height = 1.8f;
+  cap->center = {0, 0.9f, 0};
+  EXPECT_NEAR(cap->bounds().max().y, 1.8f, 1e-5f);
+  EXPECT_NEAR(cap->bounds().extents.x, 0.3f, 1e-5f);
+  const Vector3 side = cap->ClosestPoint({2, 1, 0});
+  EXPECT_NEAR(side.x, 0.3f, 1e-5f);
+  EXPECT_NEAR(side.y, 1.f, 1e-5f);
+  EXPECT_EQ(cap->ClosestPoint({0.1f, 1.7f, 0}), Vector3(0.1f, 1.7f, 0));
+}
+
+TEST_F(PhysicsTest, TriggerSeesATransformMovedColliderEnterStayAndExit) {
+  Physics::IgnoreLayerCollision(kZone, kFloor);
+  auto* zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, kZone, true);
+  auto* zoneEars = zone->gameObject()->AddComponent<Recorder>();
+  Box("Floor", {0, 0, 0}, {20, 0.1f, 20}, kFloor);  // touches the zone, but the matrix ignores it
+  auto* ball = Sphere("Ball", {0, 1, -5}, 0.05f, kBall);
+  auto* ballEars = ball->gameObject()->AddComponent<Recorder>();
+  Step(2);
+  EXPECT_TRUE(zoneEars->heard.empty());
+  ball->transform()->set_position({0, 1, 0.5f});
+  Step(2);  // 1/64 s frames: the second frame holds a fixed step
+  EXPECT_EQ(zoneEars->Count("enter:Ball"), 1);
+  EXPECT_EQ(ballEars->Count("enter:Zone"), 1);
+  Step(4);
+  EXPECT_GE(zoneEars->Count("stay:Ball"), 1);
+  ball->transform()->set_position({0, 1, 5});
+  Step(2);
+  EXPECT_EQ(zoneEars->Count("exit:Ball"), 1);
+  EXPECT_EQ(zoneEars->Count("enter:Ball"), 1);
+
+  // Deactivated while inside: no exit, and no notices while hidden.
+  ball->transform()->set_position({0, 1, 0});
+  Step(2);
+  EXPECT_EQ(zoneEars->Count("enter:Ball"), 2);
+  ball->gameObject()->SetActive(false);
+  Step(4);
+  EXPECT_EQ(zoneEars->Count("exit:Ball"), 1);
+  ball->gameObject()->SetActive(true);
+  Step(2);
+  EXPECT_EQ(zoneEars->Count("enter:Ball"), 3);
+}
+
+TEST_F(PhysicsTest, DynamicBodyFallsRestsAndReportsOneCollision) {
+  auto* floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, kFloor);
+  auto* floorEars = floor->gameObject()->AddComponent<Recorder>();
+  auto* go = GameObject::Create("Crate");
+  go->transform()->set_position({0, 2, 0});
+  auto* box = go->AddComponent<BoxCollider>();
+  box->size = Vector3(0.5f);
+  auto* body = go->AddComponent<Rigidbody>();
+  body->mass = 2.f;
+  body->set_freezeRotation(true);
+  auto* ears = go->AddComponent<Recorder>();
+  RunSeconds(2.0);
+  EXPECT_NEAR(go->transform()->position().y, 0.25f, 0.03f);
+  EXPECT_NEAR(body->velocity().y, 0.f, 0.05f);
+  EXPECT_EQ(ears->Count("hit:Floor"), 1);
+  EXPECT_EQ(floorEars->Count("hit:Crate"), 1);
+
+  // An impulse changes the velocity by J / m at once.
+  body->AddForce({4, 0, 0}, ForceMode::Impulse);
+  EXPECT_NEAR(body->velocity().x, 2.f, 1e-4f);
+  // Locked rotation: a push off-centre never turns it.
+  Step(8);
+  EXPECT_LT(math::Angle(go->transform()->rotation(), math::Identity), 0.01f);
+
+  body->set_velocity({0, 0, 0});
+  body->MovePosition({5, 3, 5});
+  Step(2);
+  EXPECT_NEAR(go->transform()->position().x, 5.f, 0.01f);
+  RunSeconds(2.0);
+  EXPECT_EQ(ears->Count("left:Floor"), 1);  // it left the floor when moved up
+  EXPECT_NEAR(go->transform()->position().y, 0.25f, 0.03f);
+}
+
+TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorReport) {
+  Physics::IgnoreLayerCollision(kBall, kFloor);
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, kFloor);
+  auto* go = GameObject::Create("Ghost");
+  go->set_layer(kBall);
+  go->transform()->set_position({0, 1, 0});
+  go->AddComponent<SphereCollider>()->radius = 0.1f;
+  go->AddComponent<Rigidbody>();
+  auto* ears = go->AddComponent<Recorder>();
+  RunSeconds(1.0);
+  EXPECT_LT(go->transform()->position().y, -1.f);
+  EXPECT_TRUE(ears->heard.empty());
+}
+
+}  // namespace
