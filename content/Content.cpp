@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/core/Layers.h"
+#include "content/Rally.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 
 namespace content {
 
@@ -22,11 +24,27 @@ void RegisterLayers() {
   for (int i = 0; i < layers::CharacterPreviewCount; ++i)
     LayerMask::SetLayerName(layers::FirstCharacterPreview + i, "Character_" + std::to_string(i + 1));
 }
+
+// Who touches whom: the ball never pushes a character, hit zones and target zones only see the
+// ball, characters stand on the court and stop at walls.
+void RegisterCollisionMatrix() {
+  using engine::Physics;
+  for (int other = 0; other < 32; ++other) {
+    if (other != layers::Ball) {
+      Physics::IgnoreLayerCollision(layers::HitZone, other);
+      Physics::IgnoreLayerCollision(layers::Zone, other);
+    }
+  }
+  Physics::IgnoreLayerCollision(layers::Ball, layers::Character);
+}
 }  // namespace
 
 void RegisterAll() {
   RegisterLayers();
+  RegisterCollisionMatrix();
   RegisterStartupScene();
+  RegisterRallyTemplates();
+  RegisterBallLabScene();
 }
 
 }  // namespace content

@@ -36,8 +36,8 @@ class Physics {
   // The closest solid collider on the ray within maxDistance.
   static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance = Infinity, LayerMask mask = LayerMask(DefaultRaycastLayers));
-  // The closest solid collider a sphere meets when swept along direction. Colliders that already
-  // overlap the sphere at its start are not reported.
+  // The closest solid collider a sphere meets when swept along direction. Colliders the sphere is
+  // already sunk into at its start are not reported (one it only grazes is).
   static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance = Infinity, LayerMask mask = LayerMask(DefaultRaycastLayers));
 

@@ -22,8 +22,11 @@ Vector3 Gl(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
 btQuaternion Bt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 Quaternion Gl(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 
-// Overlaps shallower than this count as touching: a ball resting exactly on a wall touches it.
+// Overlaps shallower than this count as touching for triggers and collision notices.
 constexpr float kTouchTolerance = 1e-4f;
+// A cast leaves out what its start sphere is sunk into deeper than this; a sphere that merely
+// grazes a surface at its start still hits it when it moves into it.
+constexpr float kStartOverlapDepth = 1e-4f;
 // Bullet's default margin is too thick for thin shapes such as the net.
 constexpr float kDefaultMargin = 0.04f;
 constexpr float kMinimumSize = 1e-4f;
@@ -504,7 +507,7 @@ struct StartOverlap : btCollisionWorld::ContactResultCallback {
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
-    if (cp.getDistance() > kTouchTolerance) return 0;
+    if (cp.getDistance() > -kStartOverlapDepth) return 0;
     const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject() : a->getCollisionObject();
     if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
     return 0;

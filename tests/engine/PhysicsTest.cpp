@@ -76,17 +76,21 @@ TEST_F(PhysicsTest, SphereCastFindsClosestSolidSurfaceOnTheMask) {
   EXPECT_NEAR(hit.normal.z, 1.f, 1e-4f);
 }
 
-TEST_F(PhysicsTest, CastStartingOnAWallIgnoresThatWallButNotTheNextOne) {
-  Box("Near", {0, 1, 0}, {4, 2, 0.2f}, kWall);
+TEST_F(PhysicsTest, CastStartingInsideAWallIgnoresThatWallButNotTheNextOne) {
+  Box("Near", {0, 0.5f, 0}, {4, 1, 0.03f}, kWall);
   auto* far = Box("Far", {0, 1, 3}, {4, 2, 0.2f}, kWall);
+  auto* floor = Box("Floor", {0, -0.05f, 0}, {10, 0.1f, 10}, kFloor);
   const float r = 0.037f;
-  const Vector3 touching{0, 1.f, 0.1f + r};  // resting exactly on the near wall's face
+  // Placed straight up from a contact on the near wall's face: half sunk into it.
+  const Vector3 sunk{0, 0.6f, 0.015f};
   RaycastHit hit;
-  EXPECT_FALSE(Physics::SphereCast(touching, r, {0, 0, 1}, hit, 1.f, LayerMask(Physics::AllLayers)));
-  ASSERT_TRUE(Physics::SphereCast(touching, r, {0, 0, 1}, hit, 5.f, LayerMask(Physics::AllLayers)));
+  EXPECT_FALSE(Physics::SphereCast(sunk, r, {0, 0, 1}, hit, 1.f, LayerMask(Physics::AllLayers)));
+  EXPECT_FALSE(Physics::SphereCast(sunk, r, {0, 0, -1}, hit, 0.5f, LayerMask(Physics::AllLayers)));
+  ASSERT_TRUE(Physics::SphereCast(sunk, r, {0, 0, 1}, hit, 5.f, LayerMask(Physics::AllLayers)));
   EXPECT_EQ(hit.collider, far);
-  // Going back into the wall it touches is not reported either.
-  EXPECT_FALSE(Physics::SphereCast(touching, r, {0, 0, -1}, hit, 0.5f, LayerMask(Physics::AllLayers)));
+  // A sphere that only grazes the floor at its start still lands on it.
+  ASSERT_TRUE(Physics::SphereCast({2, r + 5e-5f, 2}, r, {0, -1, 0}, hit, 0.01f, LayerMask(Physics::AllLayers)));
+  EXPECT_EQ(hit.collider, floor);
 }
 
 TEST_F(PhysicsTest, QueriesSeeObjectsMovedByTheirTransformAtOnce) {

@@ -1,0 +1,35 @@
+#include "content/Content.h"
+#include "content/Rally.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/SphereCollider.h"
+#include "rally/TennisBall.h"
+
+namespace content {
+
+namespace {
+constexpr float kBallDiameter = 0.074f;  // a 74 mm ball: unit sphere of radius 0.5 scaled
+constexpr float kCourtTop = 0.f;         // matches the court collider's top
+
+engine::GameObject* BuildBall() {
+  auto* go = engine::GameObject::Create("Ball");
+  go->set_tag("Ball");
+  go->set_layer(layers::Ball);
+  go->transform()->set_localScale(engine::Vector3(kBallDiameter));
+  go->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+  auto* trail = engine::GameObject::Create("Trail", go->transform());
+  auto* ball = go->AddComponent<TennisBall>();
+  ball->courtLayer = engine::LayerMask(engine::LayerMask::Bit(layers::Court));
+  ball->groundLayer = engine::LayerMask(engine::LayerMask::Bit(layers::Ground));
+  ball->wallLayer = engine::LayerMask(engine::LayerMask::Bit(layers::Wall));
+  ball->courtHeight = kCourtTop;
+  ball->trailRenderer = trail;
+  return go;
+}
+}  // namespace
+
+void RegisterRallyTemplates() { engine::Resources::RegisterTemplate(kBallTemplate, BuildBall); }
+
+}  // namespace content

@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+
+// The rally's two sounds, played on the game's sound service when there is one. A missing
+// service is no crash: the call is skipped and said once in the log.
+class RallySounds {
+ public:
+  RallySounds() = delete;
+  // A ball contact (the sound service's ball sound).
+  static void PlayBallBounce();
+  // A paddle strike (the sound service's racket sound).
+  static void PlayRacketHit();
+
+  // Where the calls go until the sound service is wired in; tests listen here too.
+  static std::function<void()> ballBounceHook;
+  static std::function<void()> racketHitHook;
+};

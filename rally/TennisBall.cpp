@@ -1,0 +1,250 @@
+#include "rally/TennisBall.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "rally/GameActions.h"
+#include "rally/HitterBase.h"
+#include "rally/RallySounds.h"
+
+using engine::Vector3;
+namespace math = engine::math;
+
+engine::Event<std::string> TennisBall::OnBounce;
+
+namespace {
+constexpr float kMinSimulationSpeed = 0.1f;
+constexpr float kMaxSimulationSpeed = 2.f;
+constexpr float kFirstBouncePull = 0.2f;
+constexpr float kLaterBouncePull = 0.1f;
+constexpr float kLaterCourtModifier = 0.65f;
+constexpr float kLaterLobModifier = 0.6f;
+constexpr float kGroundModifier = 0.8f;
+constexpr float kWallModifier = 0.7f;
+constexpr float kGroundStopFactor = 2.f;
+constexpr float kSettleFrames = 2.f;
+}  // namespace
+
+void TennisBall::set_SimulationSpeed(float v) { simulationSpeed = math::Clamp(v, kMinSimulationSpeed, kMaxSimulationSpeed); }
+
+float TennisBall::CurrentSpeed() const { return isMoving ? math::Magnitude(velocity) : 0.f; }
+
+void TennisBall::ShowTrail(bool on) {
+  if (auto* t = trailRenderer.get()) t->SetActive(on);
+}
+
+void TennisBall::Start() {
+  ShowTrail(false);
+  const float scaleY = transform()->localScale().y;
+  if (auto* sphere = GetComponent<engine::SphereCollider>())
+    ballRadius = sphere->radius * scaleY;
+  else
+    ballRadius = 0.5f * scaleY;
+}
+
+bool TennisBall::Hit(const Shot* shot, const Vector3& startPos, const Vector3& targetPos, HitterBase* hitter) {
+  if (!shot || !canBeHit) return false;
+  const float T = shot->travelTime / simulationSpeed;
+  if (!std::isfinite(T) || T <= kMinTravelTime) {
+    engine::Log::Error(fmt::format("A {} shot with travel time {} can't be launched; the ball is left as it was.",
+                                   ToString(shot->shotType), shot->travelTime));
+    return false;
+  }
+  ResetProperties();
+  currentShot = *shot;
+  startPosition = startPos;
+  targetPosition = Vector3(targetPos.x, courtHeight, targetPos.z);
+  currentTravelTime = T;
+  currentPeakHeight = shot->peakHeight;
+  transform()->set_position(startPos);
+
+  initialDirection = math::Normalized(targetPos - startPos);
+  initialDirection.y = 0.f;
+
+  Vector3 h = targetPosition - startPos;
+  h.y = 0.f;
+  const float d = math::Magnitude(h);
+  const Vector3 dir = d > 1e-5f ? h / d : Vector3(0);
+
+  lastHitBy = hitter;
+  isMoving = true;
+  velocity = dir * (d / T) + math::Up * ((courtHeight - startPos.y - 0.5f * gravity * T * T) / T);
+  return true;
+}
+
+void TennisBall::ResetProperties() {
+  currentShot.reset();
+  isMoving = false;
+  numberCourtBounces = 0;
+  groundBounceCount = 0;
+  lastHitBy.reset();
+  initialDirection = Vector3(0);
+  velocity = Vector3(0);
+  bounceLayers.clear();
+  lastSoundTime = 0.f;
+  hasPlayedGroundSound = false;
+  canBeHit = true;
+  ShowTrail(false);
+}
+
+void TennisBall::Update() {
+  if (!isMoving) return;
+  const float dt = engine::Time::deltaTime() * simulationSpeed;
+  velocity += math::Up * gravity * dt;
+  const Vector3 position = transform()->position();
+  const Vector3 end = position + velocity * dt;
+  const Vector3 step = end - position;
+  const float length = math::Magnitude(step);
+
+  engine::RaycastHit hit;
+  const engine::LayerMask mask(courtLayer.value | groundLayer.value | wallLayer.value);
+  if (length >= kMinCastStep &&
+      engine::Physics::SphereCast(position, kCastRadiusFactor * ballRadius, step / length, hit, length, mask)) {
+    HandleContact(hit);
+    if (!isMoving) {
+      PlaceAbove(hit.point);
+      ShowTrail(false);
+      return;
+    }
+  } else {
+    transform()->set_position(end);
+  }
+  ShowTrail(true);
+}
+
+void TennisBall::HandleContact(const engine::RaycastHit& hit) {
+  const bool soundAllowed =
+      engine::Time::time() - lastSoundTime > soundCooldown && CurrentSpeed() > minSoundVelocity;
+  engine::GameObject* other = hit.gameObject();
+  const int layer = other ? other->layer() : -1;
+  if (layer < 0 || layer > 31) {
+    engine::Log::Error(fmt::format("Invalid layer index: {0} on object {1}", layer, other ? other->name() : ""));
+    return;
+  }
+  const std::string layerName = engine::LayerMask::LayerToName(layer);
+  bounceLayers.push_back(layerName);
+  OnBounce.Invoke(layerName);
+
+  if (groundLayer.Contains(layer)) {
+    if (soundAllowed && !hasPlayedGroundSound) {
+      RallySounds::PlayBallBounce();
+      lastSoundTime = engine::Time::time();
+      hasPlayedGroundSound = true;
+    }
+    GroundBounce(hit);
+    return;
+  }
+  if (soundAllowed) {
+    RallySounds::PlayBallBounce();
+    lastSoundTime = engine::Time::time();
+  }
+  if (courtLayer.Contains(layer))
+    CourtBounce(hit);
+  else if (wallLayer.Contains(layer))
+    WallBounce(hit);
+}
+
+float TennisBall::FirstBounceModifier() const {
+  switch (currentShot ? currentShot->shotType : ShotType::Any) {
+    case ShotType::Dink: return 1.0f;
+    case ShotType::Flat: return 0.75f;
+    case ShotType::TopSpin: return 0.6f;
+    case ShotType::Slice: return 0.61f;
+    case ShotType::DropOrLob: return 0.55f;
+    case ShotType::Any:
+    case ShotType::Volley: return 0.75f;
+  }
+  return 0.75f;
+}
+
+void TennisBall::PlaceAbove(const Vector3& point) { transform()->set_position(point + math::Up * ballRadius); }
+
+void TennisBall::RaiseRallyEndOnce() {
+  if (_isEventSubscribe) return;
+  _isEventSubscribe = true;
+  GameActions::InvokeTwoGroundBounces();
+}
+
+void TennisBall::CourtBounce(const engine::RaycastHit& hit) {
+  if (!courtHeightSet) {
+    courtHeight = hit.point.y;
+    courtHeightSet = true;
+  }
+  ++numberCourtBounces;
+  PlaceAbove(hit.point);
+  if (numberCourtBounces == 1) {
+    ApplyBounce(hit.normal, FirstBounceModifier());
+    canBeHit = true;
+    GameActions::InvokeBallHitCourt();
+    return;
+  }
+  if (numberCourtBounces >= maxBounces || CurrentSpeed() < minBounceVelocity) {
+    StopBall();
+  } else {
+    const bool lob = currentShot && currentShot->shotType == ShotType::DropOrLob;
+    ApplyBounce(hit.normal, lob ? kLaterLobModifier : kLaterCourtModifier);
+    canBeHit = false;
+  }
+  RaiseRallyEndOnce();
+}
+
+void TennisBall::GroundBounce(const engine::RaycastHit& hit) {
+  ++groundBounceCount;
+  PlaceAbove(hit.point);
+  // A ball settled on the ground falls back onto it every frame or two with the speed that
+  // gravity gives it meanwhile, which alone exceeds the stop threshold at any frame rate: that
+  // gain counts toward the stop, or the ball would hop there for ever.
+  const float settleGain = kSettleFrames * std::fabs(gravity) * engine::Time::deltaTime() * simulationSpeed;
+  if (CurrentSpeed() < kGroundStopFactor * minBounceVelocity + settleGain) {
+    StopBall();
+    return;
+  }
+  ApplyBounce(hit.normal, kGroundModifier);
+  canBeHit = false;
+  RaiseRallyEndOnce();
+}
+
+void TennisBall::WallBounce(const engine::RaycastHit& hit) {
+  // Straight above the contact, whatever the wall's normal: the next cast ignores the wall it
+  // still touches.
+  PlaceAbove(hit.point);
+  ApplyBounce(hit.normal, kWallModifier);
+  canBeHit = false;
+}
+
+void TennisBall::ApplyBounce(const Vector3& normal, float modifier) {
+  const float speed = CurrentSpeed();
+  Vector3 dir = math::Normalized(velocity);
+  dir = math::Normalized(dir - 2.f * glm::dot(dir, normal) * normal);
+  const Vector3 pull = currentShot ? currentShot->bounceDirection : Vector3(0);
+  const float f = numberCourtBounces == 1 ? kFirstBouncePull : kLaterBouncePull;
+  dir.x += (pull.x - dir.x) * f;
+  dir.z += (pull.z - dir.z) * f;
+  dir = math::Normalized(dir);
+  if (math::SqrMagnitude(dir) < 1e-10f) dir = initialDirection;
+
+  const float k = std::pow(coefficientOfRestitution, static_cast<float>(numberCourtBounces));
+  velocity = dir * (k * modifier * speed);
+  if (std::fabs(velocity.y) < minBounceVelocity) velocity.y = velocity.y >= 0.f ? minBounceVelocity : -minBounceVelocity;
+
+  startPosition = transform()->position();
+  const float distance = currentShot ? currentShot->baseBounceDistance : 0.f;
+  targetPosition = startPosition + dir * distance;
+  currentTravelTime = (currentShot ? currentShot->bounceTravelTime : 0.f) / simulationSpeed;
+  currentPeakHeight = k * modifier * (currentShot ? currentShot->peakHeight : 0.f);
+}
+
+void TennisBall::StopBall() {
+  isMoving = false;
+  velocity = Vector3(0);
+  ShowTrail(false);
+  canBeHit = false;
+  GameActions::InvokeBallStopped();
+}
