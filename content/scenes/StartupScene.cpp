@@ -1,14 +1,38 @@
+#include <string>
+
 #include "content/Content.h"
 #include "data/GameDataAccessor.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "match/GameStatus.h"
+#include "match/RuntimeVariables.h"
 
 namespace content {
 
-// The first scene of a run: the persistent services live here.
+namespace {
+// The opponent names the versus window draws from, kept as data.
+std::vector<std::string> OpponentNames() {
+  std::vector<std::string> names;
+  if (auto json = engine::Resources::ReadAssetJson("OpponentNames"); json && json->contains("randomNames"))
+    for (const auto& n : (*json)["randomNames"])
+      if (n.is_string()) names.push_back(n.get<std::string>());
+  if (names.empty()) engine::Log::Error("The asset OpponentNames holds no names.");
+  return names;
+}
+}  // namespace
+
+// The first scene of a run: the persistent services live here. It is never loaded again, so
+// none of them meets a copy of itself.
 void RegisterStartupScene() {
   engine::SceneManager::Register(kStartupScene, [] {
     engine::GameObject::Create("GameDataAccessor")->AddComponent<GameDataAccessor>();
+
+    auto* vars = engine::GameObject::Create("RuntimeVariables")->AddComponent<RuntimeVariables>();
+    // Released build: Play opens mode selection instead of going straight to Lucky Shot.
+    vars->GameStatus = GameStatus::postLaunch;
+    vars->randomNames = OpponentNames();
   });
 }
 
