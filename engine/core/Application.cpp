@@ -4,7 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -68,7 +70,25 @@ void Application::ClearQuitRequest() { g_quit = false; }
 bool Application::isHeadless() { return g_headless; }
 void Application::SetHeadless(bool headless) { g_headless = headless; }
 
+bool Application::IsOpenableURL(const std::string& url) {
+  auto startsWith = [&](const char* scheme) {
+    const size_t n = std::strlen(scheme);
+    if (url.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://")) return false;
+  for (unsigned char c : url)
+    if (c <= ' ' || c == 0x7f) return false;
+  return true;
+}
+
 void Application::OpenURL(const std::string& url) {
+  if (!IsOpenableURL(url)) {
+    Log::Warning(fmt::format("Not opening '{}': only http and https links are opened.", url));
+    return;
+  }
   if (g_headless) {
     Log::Info(fmt::format("Open URL: {}", url));
     return;

@@ -22,7 +22,10 @@ class Application {
   static bool isHeadless();
   static void SetHeadless(bool headless);
   // Opens a link in the user's browser (argument vector, never a shell); logged when headless.
+  // Anything but a non-empty http or https link is refused with a warning.
   static void OpenURL(const std::string& url);
+  // True for an http:// or https:// link without blanks or control characters.
+  static bool IsOpenableURL(const std::string& url);
 };
 
 }  // namespace engine
