@@ -378,3 +378,17 @@ TEST_F(SaveSystemTest, KillDuringSavesLeavesAReadableFile) {
     ASSERT_TRUE(read.has_value()) << "round " << round;
   }
 }
+
+TEST_F(SaveSystemTest, InvalidUtf8IsRepairedWithoutMovingTheFile) {
+  const std::string text = "{\"playerSelectedName\": \"Pat\xc3\", \"totalCoins\": 40}";
+  WriteFile(SavePath(), text);
+  auto d = SaveSystem::LoadGameData();
+  EXPECT_EQ(d->totalCoins, 40);
+  EXPECT_EQ(d->playerSelectedName, std::optional<std::string>("Pat\xEF\xBF\xBD"));
+  EXPECT_TRUE(FilesStartingWith("GameData.json.corrupt-").empty());
+  EXPECT_EQ(ReadFile(SavePath()), text);
+  EXPECT_EQ(log->Count(LogType::Warning), 1);
+  // The next save writes the name as valid UTF-8.
+  ASSERT_TRUE(SaveSystem::SaveGameData(*d));
+  EXPECT_TRUE(SaveSystem::FromJsonText(ReadFile(SavePath())).has_value());
+}
