@@ -54,11 +54,15 @@ void Biquad(std::vector<float>& x, float cutoff, int rate, bool highPass) {
     b1 = 1 - c;
     b2 = (1 - c) / 2;
   }
-  const double a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha;
+  const double a0 = 1 + alpha;
+  b0 /= a0;
+  b1 /= a0;
+  b2 /= a0;
+  const double a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
   double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
   for (float& s : x) {
     const double in = s;
-    const double out = (b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+    const double out = b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
     x2 = x1;
     x1 = in;
     y2 = y1;
@@ -96,38 +100,48 @@ float Synth::NextNoise() {
   return static_cast<float>(noise_) / 2147483648.f - 1.f;
 }
 
-void Synth::MixIn(float start, const std::vector<float>& voice) {
-  if (mix_.empty()) return;
-  const long long first = std::lround(start * rate_);
+void Synth::MixIn(float start, const std::vector<float>& voice, float gain) {
+  if (mix_.empty() || voice.empty()) return;
   const long long size = static_cast<long long>(mix_.size());
-  for (size_t i = 0; i < voice.size(); ++i) {
-    long long at = first + static_cast<long long>(i);
-    if (at < 0) continue;
-    if (at >= size) {
-      if (!looping_) break;
-      at %= size;
-    }
-    mix_[static_cast<size_t>(at)] += voice[i];
+  long long at = std::lround(start * rate_);
+  size_t from = 0;
+  if (at < 0) {
+    from = static_cast<size_t>(-at);
+    at = 0;
+  }
+  if (looping_) at %= size;
+  while (from < voice.size() && at < size) {
+    const size_t run = std::min(voice.size() - from, static_cast<size_t>(size - at));
+    float* out = mix_.data() + at;
+    const float* in = voice.data() + from;
+    for (size_t i = 0; i < run; ++i) out[i] += in[i] * gain;
+    from += run;
+    if (!looping_) break;
+    at = 0;
   }
 }
+
+void Synth::Mix(const Synth& part, float start, float gain) { MixIn(start, part.mix_, gain); }
 
 void Synth::Add(const Tone& tone) {
   if (!(tone.duration > 0) || !(tone.frequency > 0)) return;
   const size_t n = static_cast<size_t>(tone.duration * rate_);
   std::vector<float> voice(n);
   const bool glide = tone.endFrequency > 0 && tone.endFrequency != tone.frequency;
-  const double ratio = glide ? static_cast<double>(tone.endFrequency) / tone.frequency : 1.0;
+  // The glide multiplies the pitch by the same factor every sample: an exponential sweep.
+  const double glideStep = glide ? std::pow(static_cast<double>(tone.endFrequency) / tone.frequency, 1.0 / n) : 1.0;
+  double base = tone.frequency;
   double phase = 0;
   for (size_t i = 0; i < n; ++i) {
     const float t = static_cast<float>(i) / rate_;
-    double f = tone.frequency;
-    if (glide) f *= std::pow(ratio, t / tone.duration);
+    double f = base;
     if (tone.vibratoRate > 0) f *= 1.0 + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoRate * t);
     const float dt = static_cast<float>(f / rate_);
     voice[i] = Oscillate(tone.wave, static_cast<float>(phase), dt, tone.duty) * tone.amplitude *
                tone.envelope.At(t, tone.duration);
     phase += dt;
-    phase -= std::floor(phase);
+    if (phase >= 1.0) phase -= std::floor(phase);
+    base *= glideStep;
   }
   Biquad(voice, tone.lowPass, rate_, false);
   MixIn(tone.start, voice);
@@ -153,8 +167,10 @@ std::shared_ptr<const AudioClip::Samples> Synth::Render(float peak) const {
   const float target = std::clamp(std::isfinite(peak) ? peak : 0.f, 0.f, 1.f);
   const float scale = loudest > 0 ? target / loudest : 0;
   auto out = std::make_shared<AudioClip::Samples>(mix_.size());
-  for (size_t i = 0; i < mix_.size(); ++i)
-    (*out)[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix_[i] * scale, -1.f, 1.f) * 32767.f));
+  for (size_t i = 0; i < mix_.size(); ++i) {
+    const float v = std::clamp(mix_[i] * scale, -1.f, 1.f) * 32767.f;
+    (*out)[i] = static_cast<std::int16_t>(v < 0 ? v - 0.5f : v + 0.5f);
+  }
   return out;
 }
 

@@ -54,6 +54,8 @@ class Synth {
 
   void Add(const Tone& tone);
   void Add(const NoiseBurst& noise);
+  // Adds another buffer (a note or a drum drawn once) at start seconds, scaled by gain.
+  void Mix(const Synth& part, float start, float gain = 1.f);
 
   float seconds() const;
   int sampleRate() const { return rate_; }
@@ -63,7 +65,7 @@ class Synth {
   std::shared_ptr<AudioClip> ToClip(std::string name, float peak) const;
 
  private:
-  void MixIn(float start, const std::vector<float>& voice);
+  void MixIn(float start, const std::vector<float>& voice, float gain = 1.f);
   float NextNoise();
 
   std::vector<float> mix_;
