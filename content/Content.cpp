@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/core/Layers.h"
 #include "content/Rally.h"
+#include "content/sounds/GameSounds.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 
@@ -42,6 +43,7 @@ void RegisterCollisionMatrix() {
 void RegisterAll() {
   RegisterLayers();
   RegisterCollisionMatrix();
+  RegisterSounds();
   RegisterStartupScene();
   RegisterRallyTemplates();
   RegisterBallLabScene();

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "audio/SoundClips.h"
+#include "audio/SoundManager.h"
 #include "content/Content.h"
 #include "data/GameDataAccessor.h"
 #include "engine/assets/Resources.h"
@@ -28,6 +30,8 @@ std::vector<std::string> OpponentNames() {
 void RegisterStartupScene() {
   engine::SceneManager::Register(kStartupScene, [] {
     engine::GameObject::Create("GameDataAccessor")->AddComponent<GameDataAccessor>();
+    auto* sound = engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    sound->soundClips = engine::Resources::Load<SoundClips>("SoundClips");
 
     auto* vars = engine::GameObject::Create("RuntimeVariables")->AddComponent<RuntimeVariables>();
     // Released build: Play opens mode selection instead of going straight to Lucky Shot.
