@@ -163,7 +163,11 @@ void MixerAudioBackend::Stop(int voice) {
 }
 
 void MixerAudioBackend::Pause(int voice) {
-  if (Valid(voice) && Mix_Playing(voice)) Mix_Pause(voice);
+  if (!Valid(voice) || !Mix_Playing(voice)) return;
+  // SDL_mixer marks a pause with the tick count, so a pause in the very first millisecond
+  // after start-up would not hold.
+  if (SDL_GetTicks() == 0) SDL_Delay(1);
+  Mix_Pause(voice);
 }
 
 void MixerAudioBackend::Resume(int voice) {
