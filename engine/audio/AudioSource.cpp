@@ -79,6 +79,8 @@ bool AudioSource::isPaused() const {
 }
 
 void AudioSource::Awake() {
+  // The first source to wake opens the device, at start-up rather than at the first sound.
+  Voice();
   if (playOnAwake && clip_) Play();
 }
 

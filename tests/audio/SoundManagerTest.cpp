@@ -228,16 +228,16 @@ TEST_F(SoundManagerTest, MissingClipWarnings) {
   };
   for (const bool noAsset : {false, true}) {
     for (const auto& c : cases) {
-      Run::Reset();
-      SetUp();
+      if (sound) DestroyImmediate(sound->gameObject());
       auto clips = FullClips();
       c.remove(*clips);
       Make(noAsset ? nullptr : clips);
       log->Clear();
+      const size_t shots = silent().oneShotHistory().size();
       c.play(sound);
       const std::string what = c.warning ? c.warning : "silence";
       SCOPED_TRACE(what + (noAsset ? " without the asset" : " without the clip"));
-      EXPECT_TRUE(silent().oneShotHistory().empty());
+      EXPECT_EQ(silent().oneShotHistory().size(), shots);
       EXPECT_FALSE(sound->musicSource->isPlaying());
       if (c.warning) {
         EXPECT_EQ(log->Count(LogType::Warning), 1);
@@ -344,4 +344,26 @@ TEST_F(SoundManagerTest, StartupSceneHoldsTheServiceWithEveryClip) {
   EXPECT_EQ(s->soundClips, Resources::Load<SoundClips>("SoundClips"));  // made once per run
   s->PlayMainMenuMusic(true);
   EXPECT_TRUE(s->IsMusicPlaying());
+}
+
+TEST_F(SoundManagerTest, PlaysThroughTheAudioDevice) {
+  Application::SetHeadless(false);  // the tests run with SDL's dummy audio driver
+  SceneManager::LoadSceneNow(content::kStartupScene);
+  Step();
+  ASSERT_STREQ(Run::Get<AudioSystem>().backend().name(), "SDL_mixer");
+  SoundManager* s = SoundManager::Instance();
+  ASSERT_NE(s, nullptr);
+  s->PlayMainMenuMusic(true);
+  s->PlayButtonClickSound();
+  s->PlayRacketHit();
+  s->PlaySFXBall();
+  for (int i = 0; i < 6; ++i) s->PlayRandomFootstep(1);
+  Step(10);
+  EXPECT_TRUE(s->IsMusicPlaying());
+  s->PlayGameplayMusic(true);
+  Step(80);
+  EXPECT_EQ(s->musicSource->clip(), s->soundClips->musicClips.gamePlayMusic);
+  EXPECT_TRUE(s->IsMusicPlaying());
+  Run::Reset();
+  Application::SetHeadless(true);
 }
