@@ -347,7 +347,7 @@ TEST_F(SoundManagerTest, StartupSceneHoldsTheServiceWithEveryClip) {
 }
 
 TEST_F(SoundManagerTest, PlaysThroughTheAudioDevice) {
-  Application::SetHeadless(false);  // the tests run with SDL's dummy audio driver
+  Application::SetHeadless(false);  // tests run with SDL's dummy audio driver: no sound card needed
   SceneManager::LoadSceneNow(content::kStartupScene);
   Step();
   ASSERT_STREQ(Run::Get<AudioSystem>().backend().name(), "SDL_mixer");

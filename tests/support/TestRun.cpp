@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "content/Content.h"
 
 namespace testing_support {
@@ -69,6 +71,11 @@ const std::filesystem::path& RunTest::TempDir() {
 }  // namespace testing_support
 
 int main(int argc, char** argv) {
+  // CTest hands a discovered test only the first of its environment entries, so the drivers that
+  // need no display and no sound card are set here too (a value already given is kept).
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("LP_NUM_THREADS", "1", 0);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
