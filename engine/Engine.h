@@ -1,6 +1,9 @@
 #pragma once
 // The engine's core in one include, for game code.
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -22,3 +25,4 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/tween/Tweens.h"

@@ -37,6 +37,7 @@ class MixerAudioBackend final : public AudioBackend {
 
  private:
   MixerAudioBackend();
+  // A source's own reserved channel.
   struct Voice {
     bool open = false;
     float volume = 1;
@@ -46,6 +47,7 @@ class MixerAudioBackend final : public AudioBackend {
     int voice = -1;
     float scale = 1;
   };
+  // A clip converted to the device's format, freed once the clip is gone.
   struct Cached {
     std::weak_ptr<AudioClip> clip;
     Mix_Chunk* chunk = nullptr;

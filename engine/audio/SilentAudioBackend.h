@@ -41,6 +41,7 @@ class SilentAudioBackend final : public AudioBackend {
   float volume(int voice) const;
 
  private:
+  // What a device would know of one source's own clip.
   struct Voice {
     bool open = false;
     std::shared_ptr<AudioClip> clip;

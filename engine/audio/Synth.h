@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// The shape of an oscillator's cycle.
 enum class Waveform { Sine, Triangle, Square, Saw };
 
 // The loudness of a note over its life: a linear rise, an exponential fall towards a sustain
