@@ -16,8 +16,8 @@ bool Open(const std::shared_ptr<detail::TweenCore>& seq) {
 }
 
 void Push(detail::TweenCore& seq, detail::SequenceItem item) {
-  item.start = seq.TimelineLength();
   seq.items.push_back(std::move(item));
+  seq.LayOut();
 }
 }  // namespace
 
@@ -34,7 +34,6 @@ Sequence& Sequence::Append(const Tween& tween) {
   detail::SequenceItem item;
   item.kind = detail::SequenceItem::Kind::Tween;
   item.tween = t;
-  item.span = static_cast<double>(t->delay) + (t->duration > 0 ? t->duration : 0);
   Push(*core_, std::move(item));
   return *this;
 }

@@ -123,11 +123,22 @@ double TweenCore::TimelineLength() const {
   return items.back().start + items.back().span;
 }
 
+void TweenCore::LayOut() {
+  double at = 0;
+  for (auto& it : items) {
+    it.start = at;
+    if (it.kind == SequenceItem::Kind::Tween)
+      it.span = static_cast<double>(it.tween->delay) + (it.tween->duration > 0 ? it.tween->duration : 0);
+    at += it.span;
+  }
+}
+
 void AdvanceTween(TweenCore& c, double dt) {
   if (c.finished()) return;
   if (!(dt >= 0)) dt = 0;
   if (!c.begun) {
     c.begun = true;
+    if (c.isSequence) c.LayOut();  // entries may have been given a delay after they joined
     c.delayLeft = c.delay > 0 ? c.delay : 0;
   }
   if (c.delayLeft > 0) {

@@ -60,6 +60,8 @@ struct TweenCore {
   // False once the object it is tied to, or that of any of its entries, is gone.
   bool TargetsAlive() const;
   double TimelineLength() const;
+  // Places the entries one after another; a tween entry spans its delay and its duration.
+  void LayOut();
 };
 
 // Moves a top-level tween on by dt seconds of its own clock.

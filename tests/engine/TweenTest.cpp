@@ -222,13 +222,14 @@ TEST_F(TweenTest, SequenceIntervalsLoopsCountAndAppendRules) {
   int calls = 0, completions = 0;
   float v = 0;
   Sequence seq = Tweens::NewSequence();
-  seq.AppendInterval(0.125f)
-      .AppendCallback([&] { ++calls; })
-      .Append(Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.f, 0.125f).SetDelay(0.125f))
-      .SetLoops(2)
-      .OnComplete([&] { ++completions; });
+  Tween leg = Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1.f, 0.125f);
+  seq.AppendInterval(0.125f).AppendCallback([&] { ++calls; }).Append(leg).SetLoops(2).OnComplete([&] {
+    ++completions;
+  });
+  leg.SetDelay(0.125f);  // an entry's delay may still change until the sequence plays
+  Step(1);
   EXPECT_FLOAT_EQ(seq.duration(), 0.375f);
-  Step(7);
+  Step(6);
   EXPECT_EQ(calls, 0);
   Step(1);
   EXPECT_EQ(calls, 1);
