@@ -2,8 +2,11 @@
 #include <memory>
 #include <vector>
 
+class AimMovement;
+class DinkingManager;
 class ShotManager;
 class ShotTypeData;
+class ShotZoneHighlighter;
 namespace engine {
 class GameObject;
 }
@@ -12,6 +15,10 @@ class GameObject;
 namespace content {
 
 inline constexpr const char* kBallTemplate = "Rally/Ball";
+inline constexpr const char* kAimMarkerTemplate = "Rally/AimMarker";
+inline constexpr const char* kServiceSpots = "ServiceData/Match";
+inline constexpr const char* kPlayerTargetZones = "CourtZones/PlayerTargets";
+inline constexpr const char* kOpponentTargetZones = "CourtZones/OpponentTargets";
 // Shot type assets, in registry order: Dink first (played while the ball is in the kitchen).
 inline constexpr const char* kShotTypeAssets[] = {"ShotTypes/Dink", "ShotTypes/Flat", "ShotTypes/TopSpin",
                                                   "ShotTypes/Slice", "ShotTypes/DropOrLob"};
@@ -22,6 +29,12 @@ engine::GameObject* BuildCourtColliders();
 std::vector<std::shared_ptr<ShotTypeData>> ShotTypeAssets();
 // A ShotManager object with the ball template and the shipped shot types.
 ShotManager* BuildShotManager();
+
+// The kitchen referee with its six-point kitchen, on from the scene's start, and the kitchen marker.
+DinkingManager* BuildKitchenReferee();
+// The target half the player aims into (z > 0), and the one the opponent aims into (z < 0).
+ShotZoneHighlighter* BuildPlayerTargetArea();
+ShotZoneHighlighter* BuildOpponentTargetArea();
 
 void RegisterRallyTemplates();
 void RegisterBallLabScene();

@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/SphereCollider.h"
+#include "rally/AimMovement.h"
 #include "rally/TennisBall.h"
 
 namespace content {
@@ -28,8 +29,21 @@ engine::GameObject* BuildBall() {
   ball->trailRenderer = trail;
   return go;
 }
+constexpr float kAimHeightOffset = 0.02f;  // just above a y = 0 court
+
+engine::GameObject* BuildAimMarker() {
+  auto* go = engine::GameObject::Create("AimMarker");
+  auto* aim = go->AddComponent<AimMovement>();
+  aim->spriteImage = engine::GameObject::Create("Sprite", go->transform());
+  aim->heightOffset = kAimHeightOffset;
+  aim->surfaceLayer = engine::LayerMask(engine::LayerMask::Bit(layers::Court));
+  return go;
+}
 }  // namespace
 
-void RegisterRallyTemplates() { engine::Resources::RegisterTemplate(kBallTemplate, BuildBall); }
+void RegisterRallyTemplates() {
+  engine::Resources::RegisterTemplate(kBallTemplate, BuildBall);
+  engine::Resources::RegisterTemplate(kAimMarkerTemplate, BuildAimMarker);
+}
 
 }  // namespace content

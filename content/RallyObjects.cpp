@@ -1,0 +1,77 @@
+#include "content/Content.h"
+#include "content/Rally.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "rally/CourtZoneData.h"
+#include "rally/DinkingManager.h"
+#include "rally/KitchenArea.h"
+#include "rally/ShotZoneHighlighter.h"
+
+namespace content {
+
+namespace {
+constexpr float kHalfWidth = 3.05f;
+constexpr float kHalfLength = 6.705f;
+constexpr float kKitchenDepth = 2.13f;
+constexpr float kAreaThickness = 0.01f;  // target areas are thin slabs whose top is the court
+
+engine::BoxCollider* AreaBox(engine::GameObject* go, const engine::Vector3& size) {
+  go->set_layer(layers::Zone);
+  auto* box = go->AddComponent<engine::BoxCollider>();
+  box->size = size;
+  box->isTrigger = true;
+  return box;
+}
+
+// One target half: `side` +1 for z > 0, -1 for z < 0.
+ShotZoneHighlighter* BuildTargetArea(const char* name, const char* zones, float side) {
+  const float halfMiddle = side * kHalfLength / 2;
+  auto* root = engine::GameObject::Create(name);
+  root->transform()->set_position({0, -kAreaThickness / 2, halfMiddle});
+  // The aim bounds: the whole half, kept at that size while the visible zone is refitted.
+  AreaBox(root, {2 * kHalfWidth, kAreaThickness, kHalfLength});
+  auto* highlighter = root->AddComponent<ShotZoneHighlighter>();
+  highlighter->CourtZone = engine::Resources::Load<CourtZoneData>(zones);
+
+  auto* court = engine::GameObject::Create("CourtArea", root->transform());
+  court->transform()->set_position({0, -kAreaThickness / 2, halfMiddle});
+  highlighter->courtCollider = AreaBox(court, {2 * kHalfWidth, kAreaThickness, kHalfLength});
+
+  auto* kitchen = engine::GameObject::Create("KitchenArea", root->transform());
+  kitchen->transform()->set_position({0, -kAreaThickness / 2, side * kKitchenDepth / 2});
+  highlighter->dinkCollider = AreaBox(kitchen, {2 * kHalfWidth, kAreaThickness, kKitchenDepth});
+
+  // Visuals: a unit slab fitted to the zone in play, and the kitchen marker.
+  auto* zone = engine::GameObject::Create("Zone", root->transform());
+  highlighter->zoneTransform = zone->transform();
+  auto* marker = engine::GameObject::Create("KitchenMarker", root->transform());
+  marker->transform()->set_position({0, 0, side * kKitchenDepth / 2});
+  marker->transform()->set_localScale({2 * kHalfWidth, kAreaThickness, kKitchenDepth});
+  highlighter->dinkTransform = marker->transform();
+  return highlighter;
+}
+}  // namespace
+
+ShotZoneHighlighter* BuildPlayerTargetArea() { return BuildTargetArea("PlayerTargetArea", kPlayerTargetZones, 1.f); }
+ShotZoneHighlighter* BuildOpponentTargetArea() { return BuildTargetArea("OpponentTargetArea", kOpponentTargetZones, -1.f); }
+
+DinkingManager* BuildKitchenReferee() {
+  auto* go = engine::GameObject::Create("KitchenReferee");
+  auto* referee = go->AddComponent<DinkingManager>();
+  referee->showGizmo = false;
+  // Polygon order: the player's kitchen line is point 0 to 5, the opponent's point 2 to 3.
+  const engine::Vector3 points[] = {{-kHalfWidth, 0, -kKitchenDepth}, {-kHalfWidth, 0, 0}, {-kHalfWidth, 0, kKitchenDepth},
+                                    {kHalfWidth, 0, kKitchenDepth},   {kHalfWidth, 0, 0},  {kHalfWidth, 0, -kKitchenDepth}};
+  int i = 0;
+  for (const auto& p : points) {
+    auto* point = engine::GameObject::Create("KitchenPoint" + std::to_string(i++), go->transform());
+    point->transform()->set_position(p);
+    referee->kitchenBoundary.emplace_back(point->transform());
+  }
+  engine::GameObject::Create("Kitchen")->AddComponent<KitchenArea>();
+  return referee;
+}
+
+}  // namespace content

@@ -1,0 +1,98 @@
+#include "rally/AimMovement.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "rally/AimingCharacter.h"
+#include "rally/ShotZoneHighlighter.h"
+#include "rally/TennisBall.h"
+
+namespace math = engine::math;
+using engine::Vector3;
+
+AimingCharacter* AimMovement::Aimer() const { return dynamic_cast<AimingCharacter*>(playerObject.get()); }
+
+void AimMovement::Init(engine::Component* newOwner) {
+  BaseState::Init(newOwner);
+  playerObject = dynamic_cast<AimingCharacter*>(newOwner) ? newOwner : nullptr;
+  AimingCharacter* aimer = Aimer();
+  ShotZoneHighlighter* area = aimer ? aimer->AimTargetArea() : nullptr;
+  court = area ? area->gameObject() : nullptr;
+  // Taken once per activation: the zone may be refitted later without changing them.
+  if (engine::GameObject* c = court.get())
+    if (auto* collider = c->GetComponent<engine::Collider>()) courtBounds = collider->bounds();
+}
+
+void AimMovement::AimAllowToMove(bool enable) {
+  isAllowToMove = enable;
+  if (engine::GameObject* sprite = spriteImage.get()) sprite->SetActive(enable);
+  spriteColor = enable ? activeAimColor : normalAimColor;
+}
+
+bool AimMovement::SurfaceBelow(const Vector3& point, engine::RaycastHit& hit) const {
+  return engine::Physics::Raycast(point + math::Up * kRayLift, math::Down, hit, kRayLength, surfaceLayer);
+}
+
+void AimMovement::Enter() {
+  AimAllowToMove(false);
+  lastSafePosition = lastAimPosition = transform()->position();
+  AimingCharacter* aimer = Aimer();
+  if (TennisBall* ball = aimer ? aimer->AimBall() : nullptr) {
+    const Vector3 dir = math::Normalized(ball->targetPosition - ball->startPosition);
+    const Vector3 ahead = ball->transform()->position() + dir * ball->CurrentSpeed() * kLeadSeconds;
+    engine::RaycastHit hit;
+    if (SurfaceBelow(ahead, hit)) {
+      transform()->set_position(hit.point + math::Up * heightOffset);
+      isInitialized = true;
+      return;
+    }
+  }
+  if (engine::GameObject* c = court.get()) transform()->set_position(c->transform()->position());
+  isInitialized = true;
+}
+
+void AimMovement::Execute() {
+  if (!isInitialized || !isAllowToMove) return;
+  MoveOnSurface();
+  const Vector3 p = transform()->position();
+  if (math::Distance(p, lastAimPosition) > kAimRefreshDistance) lastAimPosition = p;
+}
+
+void AimMovement::MoveOnSurface() {
+  AimingCharacter* aimer = Aimer();
+  const engine::Vector2 stick = aimer ? aimer->AimStick() : engine::Vector2(0);
+  Vector3 m(stick.x, 0, stick.y);
+  if (math::Magnitude(m) > 1.f) m = glm::normalize(m);
+  Vector3 candidate = transform()->position() + m * moveSpeed * engine::Time::fixedDeltaTime();
+  if (courtBounds.size() != Vector3(0)) {
+    const Vector3 lo = courtBounds.min(), hi = courtBounds.max();
+    candidate.x = math::Clamp(candidate.x, lo.x + boundaryBuffer, hi.x - boundaryBuffer);
+    candidate.z = math::Clamp(candidate.z, lo.z + boundaryBuffer, hi.z - boundaryBuffer);
+  }
+  engine::RaycastHit hit;
+  if (SurfaceBelow(candidate, hit)) {
+    const Vector3 placed = hit.point + math::Up * heightOffset;
+    transform()->set_position(placed);
+    surfaceNormal = hit.normal;
+    lastSafePosition = placed;
+    isOnValidSurface = true;
+    currentSurface = hit.collider;
+  } else if (engine::Collider* surface = currentSurface.get()) {
+    const Vector3 placed = surface->ClosestPoint(candidate) + math::Up * heightOffset;
+    transform()->set_position(placed);
+    lastSafePosition = placed;
+  } else {
+    transform()->set_position(lastSafePosition);
+    isOnValidSurface = false;
+  }
+}
+
+void AimMovement::PositionAtPoint(const Vector3& targetPoint) {
+  if (!isInitialized) return;
+  engine::RaycastHit hit;
+  if (!SurfaceBelow(targetPoint, hit)) return;
+  const Vector3 placed = hit.point + math::Up * heightOffset;
+  transform()->set_position(placed);
+  lastSafePosition = lastAimPosition = placed;
+}

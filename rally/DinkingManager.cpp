@@ -1,0 +1,218 @@
+#include "rally/DinkingManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "rally/GameActions.h"
+#include "rally/HitterBase.h"
+#include "rally/MatchConductor.h"
+#include "rally/TennisBall.h"
+
+namespace math = engine::math;
+using engine::Vector2;
+using engine::Vector3;
+
+MatchConductor* DinkingManager::Conductor() const { return gameManager ? gameManager : MatchConductor::Instance(); }
+HitterBase* DinkingManager::PlayerHitter() const { return player ? playerHit_.get() : nullptr; }
+HitterBase* DinkingManager::AiHitter() const { return aiPlayer ? aiHit_.get() : nullptr; }
+
+void DinkingManager::OnEnable() {
+  if (listening_) return;
+  bounceListener_ = TennisBall::OnBounce.AddFunction([this](std::string layer) { HandleBallBounce(std::move(layer)); }, this);
+  stoppedListener_ = GameActions::OnBallStopped.AddFunction([this] { ResetDinkingState(); }, this);
+  listening_ = true;
+}
+
+void DinkingManager::OnDisable() {
+  if (!listening_) return;
+  TennisBall::OnBounce.RemoveById(bounceListener_);
+  GameActions::OnBallStopped.RemoveById(stoppedListener_);
+  listening_ = false;
+}
+
+void DinkingManager::OnDestroy() { OnDisable(); }
+
+void DinkingManager::Start() { StartCoroutine(WaitForReferences()); }
+
+engine::Routine DinkingManager::WaitForReferences() {
+  while (!cloneBall) {
+    if (MatchConductor* c = Conductor()) {
+      cloneBall = c->cloneBall();
+      player = c->player();
+      aiPlayer = c->aiPlayer();
+      playerHit_ = c->playerHitter();
+      aiHit_ = c->aiHitter();
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+bool DinkingManager::BoundaryComplete() const {
+  if (kitchenBoundary.size() != kBoundaryPoints) return false;
+  for (const auto& t : kitchenBoundary)
+    if (!t) return false;
+  return true;
+}
+
+bool DinkingManager::IsPointInPolygon(const Vector2& p, const std::vector<Vector2>& v) {
+  if (v.empty()) return false;
+  int count = 0;
+  const size_t n = v.size();
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = i + 1 == n ? 0 : i + 1;
+    if ((p.y < v[j].y) != (p.y < v[i].y) &&
+        p.x < v[i].x + (p.y - v[i].y) * (v[j].x - v[i].x) / (v[j].y - v[i].y))
+      ++count;
+  }
+  return count % 2 == 1;
+}
+
+bool DinkingManager::IsPointInKitchenBoundary(const Vector3& p) const {
+  if (!BoundaryComplete()) return false;
+  std::vector<Vector2> polygon;
+  for (const auto& t : kitchenBoundary) {
+    const Vector3 q = t->position();
+    polygon.emplace_back(q.x, q.z);
+  }
+  return IsPointInPolygon({p.x, p.z}, polygon);
+}
+
+bool DinkingManager::IsBallInKitchenBoundary() const {
+  TennisBall* ball = cloneBall.get();
+  return ball && IsPointInKitchenBoundary(ball->transform()->position());
+}
+
+std::pair<bool, bool> DinkingManager::ArePlayerAndAIInKitchen() const {
+  HitterBase* p = PlayerHitter();
+  HitterBase* a = AiHitter();
+  return {p && IsPointInKitchenBoundary(p->transform()->position()),
+          a && IsPointInKitchenBoundary(a->transform()->position())};
+}
+
+Vector3 DinkingManager::GetClosestPointOnLineSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
+  const float length = math::Distance(a, b);
+  if (length == 0.f) return a;
+  const Vector3 u = length > 1e-5f ? (b - a) / length : Vector3(0);
+  const float t = math::Clamp(glm::dot(p - a, u), 0.f, length);
+  return a + u * t;
+}
+
+float DinkingManager::DistanceToLine(HitterBase* hitter, size_t a, size_t b) const {
+  if (!hitter || kitchenBoundary.size() <= std::max(a, b) || !kitchenBoundary[a] || !kitchenBoundary[b]) return -1.f;
+  const Vector3 p = hitter->transform()->position();
+  return math::Distance(p, GetClosestPointOnLineSegment(p, kitchenBoundary[a]->position(), kitchenBoundary[b]->position()));
+}
+
+float DinkingManager::GetPlayerDistanceToBottomLine() const { return DistanceToLine(PlayerHitter(), 0, 5); }
+float DinkingManager::GetAIDistanceToBottomLine() const { return DistanceToLine(AiHitter(), 2, 3); }
+
+bool DinkingManager::IsPlayerInDinkingPosition() const {
+  const float d = GetPlayerDistanceToBottomLine();
+  return isInKitchen && d >= 0.f && d <= dinkingDistanceThreshold;
+}
+
+bool DinkingManager::IsAIInDinkingPosition() const {
+  const float d = GetAIDistanceToBottomLine();
+  return isInKitchen && d >= 0.f && d <= dinkingDistanceThreshold;
+}
+
+bool DinkingManager::IsPlayerLegallyAllowedInKitchen() const { return hasBallBouncedInKitchen_ || IsBallInKitchenBoundary(); }
+bool DinkingManager::IsAILegallyAllowedInKitchen() const { return hasBallBouncedInKitchen_ || IsBallInKitchenBoundary(); }
+
+std::pair<bool, bool> DinkingManager::GetKitchenViolations() const {
+  const auto [pIn, aIn] = ArePlayerAndAIInKitchen();
+  const bool ballAllows = hasBallBouncedInKitchen_ || IsBallInKitchenBoundary();
+  return {pIn && !ballAllows, aIn && !ballAllows};
+}
+
+void DinkingManager::ResetKitchenPermissions() {
+  hasBallBouncedInKitchen_ = false;
+  kitchenExitTimer = 0.f;
+  engine::Log::Info("Kitchen permissions reset - no legal entry allowed");
+}
+
+void DinkingManager::OnPointEnd() {
+  wasPlayerInDinkingPosition = wasAIInDinkingPosition = false;
+  ResetKitchenPermissions();
+}
+
+void DinkingManager::ResetDinkingState() { wasPlayerInDinkingPosition = wasAIInDinkingPosition = false; }
+
+void DinkingManager::HandleBallBounce(std::string layerName) {
+  TennisBall* ball = cloneBall.get();
+  if (!ball) return;
+  // An unknown name gives no layer, so it is never a court contact.
+  const int layer = engine::LayerMask::NameToLayer(layerName);
+  if (!ball->courtLayer.Contains(layer)) return;
+  if (!IsPointInKitchenBoundary(ball->transform()->position())) return;
+  kitchenExitTimer = 0.f;
+  hasBallBouncedInKitchen_ = true;
+  engine::Log::Info("Ball bounced in kitchen! Kitchen entry now legal for both players.");
+  GameActions::InvokeKitchenEntryLegal();
+}
+
+void DinkingManager::Update() {
+  const bool b = IsBallInKitchenBoundary();
+  const auto [pIn, aIn] = ArePlayerAndAIInKitchen();
+  (void)aIn;  // the opponent keeps out of the kitchen by itself
+
+  if (strictKitchenRules && pIn && !hasBallBouncedInKitchen_ && !b && !rallyEndRaised_) {
+    rallyEndRaised_ = true;
+    GameActions::InvokeTwoGroundBounces();
+  }
+
+  if (b) {
+    kitchenExitTimer = 0.f;
+    if (!wasBallInKitchen && ballExitCoroutine.running()) {
+      StopCoroutine(ballExitCoroutine);
+      ballExitCoroutine.reset();
+    }
+  } else {
+    if (hasBallBouncedInKitchen_) {
+      kitchenExitTimer += engine::Time::deltaTime();
+      if (kitchenExitTimer >= kitchenExitGracePeriod) {
+        hasBallBouncedInKitchen_ = false;
+        engine::Log::Info("Kitchen grace period ended. Kitchen entry no longer legal.");
+      }
+    }
+    if (wasBallInKitchen) {
+      if (ballExitCoroutine.running()) StopCoroutine(ballExitCoroutine);
+      ballExitCoroutine = StartCoroutine(HandleBallExitWithDelay());
+    }
+  }
+  isInKitchen = b;
+  wasBallInKitchen = b;
+
+  if (isInKitchen) {
+    const float d = GetPlayerDistanceToBottomLine();
+    const bool dinking = d >= 0.f && d <= dinkingDistanceThreshold;
+    if (dinking && !wasPlayerInDinkingPosition) GameActions::InvokeDinkingConditionMet();
+    wasPlayerInDinkingPosition = dinking;
+  } else {
+    wasPlayerInDinkingPosition = wasAIInDinkingPosition = false;
+  }
+}
+
+engine::Routine DinkingManager::HandleBallExitWithDelay() {
+  co_await engine::Wait(ballExitDelay);
+  if (!IsBallInKitchenBoundary()) {
+    GameActions::InvokeDinkingModeEnd();
+    wasPlayerInDinkingPosition = wasAIInDinkingPosition = false;
+  }
+  ballExitCoroutine.reset();
+}
+
+void DinkingManager::OnDrawGizmos() const {
+  if (!showGizmo) return;
+  if (kitchenBoundary.size() != kBoundaryPoints) {
+    engine::Log::Warning("Kitchen boundary should have exactly 6 points.");
+    return;
+  }
+  for (const auto& t : kitchenBoundary)
+    if (!t) {
+      engine::Log::Warning("One or more kitchen boundary points are null.");
+      return;
+    }
+}

@@ -1,0 +1,82 @@
+#include "rally/ShotZoneHighlighter.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "rally/TennisBall.h"
+
+using engine::Vector3;
+
+void ShotZoneHighlighter::ServiceAreaToSet(int number) {
+  const auto* zones = CourtZone.get();
+  if (!zones || number < 0 || number >= static_cast<int>(zones->boundaryDetails.size())) {
+    engine::Log::Warning(fmt::format("{}: there is no court zone {} to show.", name(), number));
+    return;
+  }
+  ScaleAndPositionZone(zones->boundaryDetails[static_cast<size_t>(number)]);
+  if (dinkCollider)
+    if (engine::Transform* marker = dinkTransform.get()) marker->gameObject()->SetActive(number == kRallyZone);
+}
+
+void ShotZoneHighlighter::ScaleAndPositionZone(const ::CourtZone& zone, bool animated, float duration) {
+  const Vector3 size = zone.maxBounds - zone.minBounds;
+  const Vector3 centre = (zone.maxBounds + zone.minBounds) * 0.5f;
+  ScaleAndPositionZone(size, centre, animated, duration);
+}
+
+void ShotZoneHighlighter::ScaleAndPositionZone(const Vector3& scale, const Vector3& position, bool animated,
+                                               float duration) {
+  engine::Transform* zone = zoneTransform.get();
+  if (!zone) return;
+  if (fitting_.running()) StopCoroutine(fitting_);
+  if (animated && duration > 0.f) {
+    fitting_ = StartCoroutine(FitOverTime(scale, position, duration));
+    return;
+  }
+  zone->set_localScale(scale);
+  zone->set_position(position);
+}
+
+engine::Routine ShotZoneHighlighter::FitOverTime(Vector3 scale, Vector3 position, float duration) {
+  engine::Transform* zone = zoneTransform.get();
+  if (!zone) co_return;
+  const Vector3 fromScale = zone->localScale(), fromPosition = zone->position();
+  float elapsed = 0.f;
+  while (elapsed < duration) {
+    co_await engine::NextFrame();
+    elapsed += engine::Time::deltaTime();
+    zone = zoneTransform.get();
+    if (!zone) co_return;
+    // In-out sine ease.
+    const float t = engine::math::Clamp01(elapsed / duration);
+    const float eased = -(std::cos(engine::math::kPi * t) - 1.f) * 0.5f;
+    zone->set_localScale(fromScale + (scale - fromScale) * eased);
+    zone->set_position(fromPosition + (position - fromPosition) * eased);
+  }
+}
+
+void ShotZoneHighlighter::Assign() {
+  targetScale = transform()->localScale();
+  targetPosition = transform()->position();
+  minBound = targetPosition - targetScale * 0.5f;
+  maxBound = targetPosition + targetScale * 0.5f;
+  if (!CourtZone || index < 0 || index >= static_cast<int>(CourtZone->boundaryDetails.size())) {
+    engine::Log::Warning(fmt::format("{}: there is no court zone {} to store into.", name(), index));
+    return;
+  }
+  auto& zone = CourtZone->boundaryDetails[static_cast<size_t>(index)];
+  zone.shotArea = shotArea;
+  zone.minBounds = minBound;
+  zone.maxBounds = maxBound;
+}
+
+void ShotZoneHighlighter::OnTriggerEnter(engine::Collider* other) {
+  // It looks for a ball and leaves it at that.
+  if (other) (void)other->GetComponent<TennisBall>();
+}

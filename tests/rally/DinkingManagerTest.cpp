@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "content/Rally.h"
+#include "rally/DinkingManager.h"
+#include "rally/GameActions.h"
+#include "rally/MatchConductor.h"
+#include "rally/ShotManager.h"
+#include "tests/rally/TestHitter.h"
+#include "tests/support/TestRun.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// The conductor's share the referee reads: the ball and the two characters with their hitters.
+class RefereeConductor : public engine::Behaviour, public MatchConductor {
+ public:
+  engine::Ref<DinkingManager> referee;
+  engine::Ref<TennisBall> ball;
+  engine::Ref<HitterBase> playerHit, aiHit;
+  DinkingManager* dinkManager() const override { return referee.get(); }
+  TennisBall* cloneBall() const override { return ball.get(); }
+  engine::Component* player() const override { return playerHit.get(); }
+  engine::Component* aiPlayer() const override { return aiHit.get(); }
+  HitterBase* playerHitter() const override { return playerHit.get(); }
+  HitterBase* aiHitter() const override { return aiHit.get(); }
+};
+
+class DinkingManagerTest : public testing_support::RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    rallyEnds = dinkingStarts = dinkingEnds = 0;
+    content::BuildShotManager();
+    referee = content::BuildKitchenReferee();
+    conductor = engine::GameObject::Create("GameManager")->AddComponent<RefereeConductor>();
+    conductor->referee = referee;
+    conductor->ball = engine::Instantiate(*engine::Resources::Load<engine::Template>(content::kBallTemplate))
+                          ->GetComponent<TennisBall>();
+    conductor->playerHit = engine::GameObject::Create("Player")->AddComponent<TestHitter>();
+    conductor->aiHit = engine::GameObject::Create("Opponent")->AddComponent<TestHitter>();
+    MatchConductor::SetInstance(conductor, conductor);
+    GameActions::OnTwoGroundBounces.AddFunction([this] { ++rallyEnds; });
+    GameActions::OnDinkingConditionMet.AddFunction([this] { ++dinkingStarts; });
+    GameActions::OnDinkingModeEnd.AddFunction([this] { ++dinkingEnds; });
+    PlaceBall({0, 0.5f, 5});
+    PlacePlayer({0, 0, -5});
+    conductor->aiHit->transform()->set_position({0, 0, 5});
+    Step(2);  // the referee picks up its references
+  }
+  void PlaceBall(Vector3 p) { conductor->ball->transform()->set_position(p); }
+  void PlacePlayer(Vector3 p) { conductor->playerHit->transform()->set_position(p); }
+  DinkingManager* referee = nullptr;
+  RefereeConductor* conductor = nullptr;
+  int rallyEnds = 0, dinkingStarts = 0, dinkingEnds = 0;
+};
+
+TEST_F(DinkingManagerTest, PolygonTest) {
+  const std::vector<Vector2> square{{-3, -2}, {-3, 0}, {-3, 2}, {3, 2}, {3, 0}, {3, -2}};
+  EXPECT_TRUE(DinkingManager::IsPointInPolygon({0, 0}, square));
+  EXPECT_FALSE(DinkingManager::IsPointInPolygon({0, 2.5f}, square));
+  EXPECT_FALSE(DinkingManager::IsPointInPolygon({0, 0}, {}));
+  EXPECT_TRUE(referee->IsPointInKitchenBoundary({1, 7, -1}));  // heights don't matter
+  EXPECT_FALSE(referee->IsPointInKitchenBoundary({1, 0, -2.2f}));
+
+  // Five or seven points: nothing is ever inside, so nothing is ever judged.
+  for (int extra : {-1, 1}) {
+    SCOPED_TRACE(extra);
+    auto boundary = referee->kitchenBoundary;
+    if (extra < 0) {
+      referee->kitchenBoundary.pop_back();
+    } else {
+      referee->kitchenBoundary.push_back(referee->kitchenBoundary.front());
+    }
+    PlacePlayer({0, 0, -1});
+    PlaceBall({0, 0.5f, -1});
+    Step(3);
+    EXPECT_FALSE(referee->IsPointInKitchenBoundary({0, 0, 0}));
+    EXPECT_FALSE(referee->isInKitchen);
+    EXPECT_EQ(rallyEnds, 0);
+    EXPECT_EQ(dinkingStarts, 0);
+    referee->kitchenBoundary = boundary;
+    PlacePlayer({0, 0, -5});
+    PlaceBall({0, 0.5f, 5});
+    Step(1);
+  }
+  referee->showGizmo = true;
+  referee->kitchenBoundary.pop_back();
+  referee->OnDrawGizmos();
+  EXPECT_EQ(log->Count("Kitchen boundary should have exactly 6 points."), 1);
+}
+
+TEST_F(DinkingManagerTest, PlayerEnteringWithTheBallAwayEndsTheRallyOnceThatFrame) {
+  Step(5);
+  EXPECT_EQ(rallyEnds, 0);
+  PlacePlayer({0, 0, -1.5f});
+  Step(1);
+  EXPECT_EQ(rallyEnds, 1);
+  Step(30);
+  EXPECT_EQ(rallyEnds, 1);
+  EXPECT_EQ(referee->GetKitchenViolations(), std::make_pair(true, false));
+  EXPECT_NEAR(referee->GetPlayerDistanceToBottomLine(), 0.63f, 1e-5f);
+}
+
+TEST_F(DinkingManagerTest, KitchenBounceMakesEntryLegalForTheGracePeriod) {
+  // Frames of 1/64 s: 63 are 0.98 s, 65 are 1.02 s (the grace ends in frame 64, the rule bites
+  // in the next frame's judgement).
+  struct Case {
+    int outFrames;
+    int rallyEnds;
+  } cases[] = {{63, 0}, {65, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outFrames);
+    TearDown();  // a fresh point
+    SetUp();
+    PlaceBall({0.5f, 0.04f, -1});
+    Step(1);
+    TennisBall::OnBounce.Invoke("Court");
+    EXPECT_TRUE(referee->HasBallBouncedInKitchen());
+    EXPECT_EQ(log->Count("Ball bounced in kitchen! Kitchen entry now legal for both players."), 1);
+    PlacePlayer({0, 0, -1.5f});  // legal now
+    Step(4);
+    PlaceBall({0, 1, 4});  // it leaves over the net
+    Step(c.outFrames);
+    EXPECT_EQ(rallyEnds, c.rallyEnds);
+    EXPECT_EQ(log->Count("Kitchen grace period ended. Kitchen entry no longer legal."), c.rallyEnds);
+  }
+  // Contacts on other layers, or on the court outside the kitchen, change nothing.
+  TearDown();
+  SetUp();
+  PlaceBall({0.5f, 0.04f, -1});
+  Step(1);
+  TennisBall::OnBounce.Invoke("Wall");
+  TennisBall::OnBounce.Invoke("NoSuchLayer");
+  PlaceBall({0.5f, 0.04f, -4});
+  TennisBall::OnBounce.Invoke("Court");
+  EXPECT_FALSE(referee->HasBallBouncedInKitchen());
+}
+
+TEST_F(DinkingManagerTest, DinkingStartsOnTheRisingEdgeAndEndsAfterTheExitDelay) {
+  PlacePlayer({0, 0, -2.43f});  // 0.3 m behind its kitchen line
+  Step(2);
+  EXPECT_EQ(dinkingStarts, 0);
+  PlaceBall({0, 0.5f, -1});
+  Step(1);
+  EXPECT_EQ(dinkingStarts, 1);
+  EXPECT_TRUE(referee->IsPlayerInDinkingPosition());
+  Step(20);
+  EXPECT_EQ(dinkingStarts, 1);
+
+  // Out and back within 0.15 s: dinking goes on.
+  PlaceBall({0, 0.5f, 3});
+  RunSeconds(0.15);
+  PlaceBall({0, 0.5f, -1});
+  RunSeconds(0.5);
+  EXPECT_EQ(dinkingEnds, 0);
+  EXPECT_EQ(dinkingStarts, 2);  // the ball came back over the kitchen: a new rising edge
+
+  // Out for longer than 0.2 s: dinking ends once.
+  PlaceBall({0, 0.5f, 3});
+  RunSeconds(0.5);
+  EXPECT_EQ(dinkingEnds, 1);
+  EXPECT_FALSE(referee->IsPlayerInDinkingPosition());
+  EXPECT_EQ(rallyEnds, 0);
+}
+
+}  // namespace
