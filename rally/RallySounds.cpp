@@ -1,5 +1,6 @@
 #include "rally/RallySounds.h"
 
+#include "audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
 
@@ -20,6 +21,8 @@ void RallySounds::PlayBallBounce() {
   (void)g_reset;
   if (ballBounceHook) {
     ballBounceHook();
+  } else if (SoundManager* sound = SoundManager::Instance()) {
+    sound->PlaySFXBall();
   } else if (!g_ballWarned) {
     g_ballWarned = true;
     engine::Log::Warning("No sound service: the ball's bounce sound is skipped.");
@@ -29,6 +32,8 @@ void RallySounds::PlayBallBounce() {
 void RallySounds::PlayRacketHit() {
   if (racketHitHook) {
     racketHitHook();
+  } else if (SoundManager* sound = SoundManager::Instance()) {
+    sound->PlayRacketHit();
   } else if (!g_racketWarned) {
     g_racketWarned = true;
     engine::Log::Warning("No sound service: the racket sound is skipped.");

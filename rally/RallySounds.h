@@ -11,7 +11,7 @@ class RallySounds {
   // A paddle strike (the sound service's racket sound).
   static void PlayRacketHit();
 
-  // Where the calls go until the sound service is wired in; tests listen here too.
+  // When set, the calls go here instead of the sound service (tests count them).
   static std::function<void()> ballBounceHook;
   static std::function<void()> racketHitHook;
 };

@@ -2,13 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/Tweens.h"
 #include "rally/TennisBall.h"
 
 using engine::Vector3;
@@ -34,31 +32,15 @@ void ShotZoneHighlighter::ScaleAndPositionZone(const Vector3& scale, const Vecto
                                                float duration) {
   engine::Transform* zone = zoneTransform.get();
   if (!zone) return;
-  if (fitting_.running()) StopCoroutine(fitting_);
+  scaling_.Kill();
+  moving_.Kill();
   if (animated && duration > 0.f) {
-    fitting_ = StartCoroutine(FitOverTime(scale, position, duration));
+    scaling_ = engine::Tweens::ScaleLocal(zone, scale, duration).SetEase(engine::Ease::InOutSine);
+    moving_ = engine::Tweens::Move(zone, position, duration).SetEase(engine::Ease::InOutSine);
     return;
   }
   zone->set_localScale(scale);
   zone->set_position(position);
-}
-
-engine::Routine ShotZoneHighlighter::FitOverTime(Vector3 scale, Vector3 position, float duration) {
-  engine::Transform* zone = zoneTransform.get();
-  if (!zone) co_return;
-  const Vector3 fromScale = zone->localScale(), fromPosition = zone->position();
-  float elapsed = 0.f;
-  while (elapsed < duration) {
-    co_await engine::NextFrame();
-    elapsed += engine::Time::deltaTime();
-    zone = zoneTransform.get();
-    if (!zone) co_return;
-    // In-out sine ease.
-    const float t = engine::math::Clamp01(elapsed / duration);
-    const float eased = -(std::cos(engine::math::kPi * t) - 1.f) * 0.5f;
-    zone->set_localScale(fromScale + (scale - fromScale) * eased);
-    zone->set_position(fromPosition + (position - fromPosition) * eased);
-  }
 }
 
 void ShotZoneHighlighter::Assign() {

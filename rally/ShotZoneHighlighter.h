@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ContactHandler.h"
+#include "engine/tween/Tween.h"
 #include "rally/CourtZone.h"
 #include "rally/CourtZoneData.h"
 
@@ -51,6 +52,6 @@ class ShotZoneHighlighter : public engine::Behaviour, public engine::ContactHand
   static constexpr int kRallyZone = 2;
 
  private:
-  engine::Routine FitOverTime(engine::Vector3 scale, engine::Vector3 position, float duration);
-  engine::Coroutine fitting_;
+  engine::Tween scaling_;
+  engine::Tween moving_;
 };

@@ -13,8 +13,14 @@ using testing_support::RunTest;
 namespace {
 
 // Stand-ins for the two hitters: the computer's has "AI" in its class name.
-class HumanHitter : public HitterBase {};
-class FakeAIHitt : public HitterBase {};
+class StandInHitter : public HitterBase {
+ public:
+  void TriggerHitAnimation(ShotDirection) override {}
+  engine::Vector3 GetTargetPosition() override { return engine::Vector3(0); }
+  void OnHitExecuted() override {}
+};
+class HumanHitter : public StandInHitter {};
+class FakeAIHitt : public StandInHitter {};
 
 // Counts the conductor's call-backs.
 class CountingConductor : public GameManager {
