@@ -126,6 +126,7 @@ engine::Routine BallLab::RunLaunches() {
           TennisBall* b = ball_.get();
           return !b || !b->isMoving || engine::Time::time() - started > maxFlightSeconds;
         });
+        LateUpdate();  // the stopping contact's line comes before the summary
         if (TennisBall* b = ball_.get())
           Print(fmt::format("  {} at {} after {} court and {} ground contacts", b->isMoving ? "still flying" : "stopped",
                             V(b->transform()->position()), b->numberCourtBounces, b->groundBounceCount));

@@ -14,7 +14,10 @@ namespace math = engine::math;
 using engine::Vector2;
 using engine::Vector3;
 
-MatchConductor* DinkingManager::Conductor() const { return gameManager ? gameManager : MatchConductor::Instance(); }
+MatchConductor* DinkingManager::Conductor() const {
+  if (auto* own = dynamic_cast<MatchConductor*>(gameManager.get())) return own;
+  return MatchConductor::Instance();
+}
 HitterBase* DinkingManager::PlayerHitter() const { return player ? playerHit_.get() : nullptr; }
 HitterBase* DinkingManager::AiHitter() const { return aiPlayer ? aiHit_.get() : nullptr; }
 

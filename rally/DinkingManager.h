@@ -21,8 +21,8 @@ class DinkingManager : public engine::Behaviour {
  public:
   DinkingManager() = default;
 
-  // The match conductor; the live one when unset.
-  MatchConductor* gameManager = nullptr;
+  // The match conductor (a component that is a MatchConductor); the live one when unset.
+  engine::Ref<engine::Component> gameManager;
   // Six points in polygon order: the player's line runs from 0 to 5, the opponent's from 2 to 3.
   std::vector<engine::Ref<engine::Transform>> kitchenBoundary;
   // The ball is inside the kitchen, refreshed every frame.
