@@ -102,6 +102,11 @@ TEST_F(AimMovementTest, StickSlidesTheMarkerAtItsSpeedInsideTheBounds) {
   EXPECT_NEAR(At().x, -2.05f, 1e-3f);
   EXPECT_NEAR(At().z, 1.f, 1e-3f);
   EXPECT_TRUE(aim->isOnValidSurface);
+  // Bounds narrower than the two buffers: the lower limit wins.
+  aim->courtBounds = engine::Bounds({0, 0, 3}, {1.5f, 0.01f, 6});
+  aimer->stick = {-1, 0};
+  Steps(5);
+  EXPECT_NEAR(At().x, 0.25f, 1e-4f);
   aim->AimAllowToMove(false);
   EXPECT_EQ(aim->spriteColor, aim->normalAimColor);
   const Vector3 frozen = At();

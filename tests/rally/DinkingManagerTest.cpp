@@ -101,6 +101,13 @@ TEST_F(DinkingManagerTest, PlayerEnteringWithTheBallAwayEndsTheRallyOnceThatFram
   EXPECT_EQ(rallyEnds, 1);
   EXPECT_EQ(referee->GetKitchenViolations(), std::make_pair(true, false));
   EXPECT_NEAR(referee->GetPlayerDistanceToBottomLine(), 0.63f, 1e-5f);
+  EXPECT_NEAR(referee->GetAIDistanceToBottomLine(), 5.f - 2.13f, 1e-5f);
+
+  // Missing characters: -1, and never inside.
+  engine::Destroy(conductor->playerHit->gameObject());
+  Step(1);
+  EXPECT_EQ(referee->GetPlayerDistanceToBottomLine(), -1.f);
+  EXPECT_EQ(referee->ArePlayerAndAIInKitchen(), std::make_pair(false, false));
 }
 
 TEST_F(DinkingManagerTest, KitchenBounceMakesEntryLegalForTheGracePeriod) {
