@@ -16,6 +16,7 @@
 #include "rally/TennisBall.h"
 
 namespace {
+// Where a launch starts from.
 struct Stance {
   const char* name;
   float z;       // distance from the net

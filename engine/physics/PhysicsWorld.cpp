@@ -85,6 +85,7 @@ void DeliverTo(Collider* c, F f) {
 }
 }  // namespace
 
+// One enabled collider's Bullet object and what it was built from.
 struct PhysicsWorld::Entry {
   std::uint64_t id = 0;
   Collider* collider = nullptr;
@@ -325,6 +326,7 @@ namespace {
 using PairSet = std::set<std::pair<std::uint64_t, std::uint64_t>>;
 std::pair<std::uint64_t, std::uint64_t> Key(std::uint64_t a, std::uint64_t b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 
+// The colliders a trigger touches this step.
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self = nullptr;
   GameObject* selfObject = nullptr;
@@ -355,6 +357,7 @@ btScalar OverlapCollector::addSingleResult(btManifoldPoint& cp, const btCollisio
 }
 
 void PhysicsWorld::DispatchTriggers() {
+  // One trigger notice to deliver to both sides.
   struct Notice {
     Ref<Collider> a, b;
     int kind;  // 0 enter, 1 stay, 2 exit
@@ -396,9 +399,10 @@ void PhysicsWorld::DispatchTriggers() {
 }
 
 void PhysicsWorld::DispatchCollisions() {
+  // One collision notice to deliver to both sides.
   struct Notice {
     Ref<Collider> a, b;
-    int kind;
+    int kind;  // 0 enter, 1 stay, 2 exit
     std::vector<ContactPoint> contacts;  // normals point from b to a
     Vector3 relative{0};
   };
@@ -470,6 +474,7 @@ void PhysicsWorld::DispatchCollisions() {
 }
 
 namespace {
+// Which colliders a cast or ray may hit: solid, on the mask, not left out.
 struct QueryFilter {
   std::uint32_t mask = 0;
   const std::vector<const btCollisionObject*>* excluded = nullptr;
@@ -482,6 +487,7 @@ struct QueryFilter {
   }
 };
 
+// The closest ray hit that passes the filter.
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& a, const btVector3& b, QueryFilter f) : ClosestRayResultCallback(a, b), filter(f) {}
   QueryFilter filter;
@@ -490,6 +496,7 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   }
 };
 
+// The closest sphere-sweep hit that passes the filter.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const btVector3& a, const btVector3& b, QueryFilter f) : ClosestConvexResultCallback(a, b), filter(f) {}
   QueryFilter filter;
@@ -498,6 +505,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   }
 };
 
+// The colliders a cast's start sphere is already sunk into.
 struct StartOverlap : btCollisionWorld::ContactResultCallback {
   QueryFilter filter;
   const btCollisionObject* probe = nullptr;
