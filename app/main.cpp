@@ -2,6 +2,8 @@
 // headless with a fixed step or in a window.
 #include <fmt/format.h>
 
+#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include "content/Content.h"
 #include "engine/Engine.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -21,10 +24,10 @@ constexpr const char* kUsage =
     "  --seed N           seed of the random source\n"
     "  --data-dir DIR     folder of the save file (default: the XDG data folder)\n"
     "  --scene NAME       scene to start in (default: the start-up scene)\n"
-    "  --seconds S        simulated time to run (headless default 3)\n"
+    "  --seconds S        time to run (headless default 3; a window runs until closed)\n"
     "  --autoplay         a bot plays the human side\n"
-    "  --screenshot FILE  write a PNG of the frame at --at S\n"
-    "  --at S             time of the screenshot\n"
+    "  --screenshot FILE  write a PNG of the frame at --at S (offscreen without a display)\n"
+    "  --at S             time of the screenshot (default 1)\n"
     "  --log-stderr       echo the log to stderr\n"
     "  --help             this text\n";
 
@@ -41,8 +44,20 @@ struct Options {
   bool logStderr = false;
 };
 
+// Size of an offscreen screenshot.
+constexpr int kShotWidth = 1280;
+constexpr int kShotHeight = 720;
+
 volatile std::sig_atomic_t g_signalled = 0;
 void OnSignal(int) { g_signalled = 1; }
+
+bool DisplayAvailable() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::string(driver) == "offscreen") return false;
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wl && *wl);
+}
 
 bool ParseDouble(const std::string& text, double& out) {
   try {
@@ -119,12 +134,14 @@ int main(int argc, char** argv) {
   if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
   if (opt.seed) engine::Random::InitState(*opt.seed);
 
-  // Until the window exists the game runs headless everywhere.
-  if (!opt.headless) std::puts("pickleball: the window is not available yet; running headless.");
-  opt.headless = true;
-  engine::Application::SetHeadless(true);
+  // A window where a display exists and one is wanted; else headless, rendering offscreen only
+  // for a screenshot.
+  const bool windowed = !opt.headless && DisplayAvailable();
+  const bool wantsPicture = windowed || !opt.screenshot.empty();
+  if (!opt.headless && !windowed) std::puts("pickleball: no display found; running headless.");
+  if (wantsPicture && !windowed) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::Application::SetHeadless(!windowed);
   if (opt.autoplay) std::puts("pickleball: --autoplay is not available yet.");
-  if (!opt.screenshot.empty()) std::puts("pickleball: --screenshot is not available yet.");
 
   int errors = 0;
   engine::Log::Subscribe([&](const std::string&, const std::string&, engine::LogType t) {
@@ -136,21 +153,60 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pickleball: unknown scene '%s'\n", opt.scene.c_str());
     return 2;
   }
+  engine::Renderer* renderer = nullptr;
+  if (wantsPicture) {
+    engine::WindowOptions window;
+    window.title = "Pickleball";
+    window.hidden = !windowed;
+    window.vsync = windowed;
+    if (!windowed) {
+      window.width = kShotWidth;
+      window.height = kShotHeight;
+    }
+    renderer = &engine::Run::Get<engine::Renderer>();
+    if (!renderer->Open(window)) {
+      std::fprintf(stderr, "pickleball: could not open a window; running headless.\n");
+      renderer = nullptr;
+      engine::Application::SetHeadless(true);
+    }
+  }
   engine::SceneManager::LoadSceneNow(opt.scene);
 
-  const double seconds = opt.seconds.value_or(3.0);
+  // Windowed runs go on until the window closes, unless a time limit is given.
+  const double shotAt = opt.at.value_or(1.0);
+  const double seconds = opt.seconds.value_or(windowed ? 0.0 : (opt.screenshot.empty() ? 3.0 : shotAt + opt.dt));
+  const bool limited = opt.seconds.has_value() || !windowed;
+  bool shotRequested = false;
+  bool shotWritten = false;
   long long frames = 0;
   double elapsed = 0;
-  while (elapsed + 1e-9 < seconds && !engine::Application::isQuitRequested() && !g_signalled) {
-    engine::Loop::Frame(opt.dt);
-    elapsed += opt.dt;
+  auto last = std::chrono::steady_clock::now();
+  while ((!limited || elapsed + 1e-9 < seconds) && !engine::Application::isQuitRequested() && !g_signalled) {
+    double dt = opt.dt;
+    if (windowed) {
+      const auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (dt <= 0) dt = 1e-4;
+    }
+    if (renderer && !opt.screenshot.empty() && !shotRequested && elapsed + dt + 1e-9 >= shotAt) {
+      shotRequested = true;
+      renderer->RequestScreenshot(opt.screenshot, [&](bool ok) { shotWritten = ok; });
+    }
+    engine::Loop::Frame(dt);
+    elapsed += dt;
     ++frames;
   }
   engine::Loop::Shutdown();
+  if (renderer) renderer->Close();
+  if (!opt.screenshot.empty() && !shotWritten) {
+    std::fprintf(stderr, "pickleball: the screenshot %s was not written\n", opt.screenshot.c_str());
+    return 1;
+  }
 
   const engine::Scene* active = engine::SceneManager::GetActiveScene();
-  std::printf("pickleball: ran scene '%s' headless for %.2f s of game time (%lld frames of %.4f s), %d errors logged; data folder %s\n",
-              opt.scene.c_str(), elapsed, frames, opt.dt, errors,
+  std::printf("pickleball: ran scene '%s' %s for %.2f s of game time (%lld frames of %.4f s), %d errors logged; data folder %s\n",
+              opt.scene.c_str(), windowed ? "in a window" : "headless", elapsed, frames, opt.dt, errors,
               engine::Application::persistentDataPath().c_str());
   (void)active;
   return 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/InputBindings.h"
 #include "content/Rally.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/core/Layers.h"
@@ -11,6 +12,8 @@
 namespace content {
 
 void RegisterStartupScene();
+void RegisterEnvScene();
+void RegisterMatchCameraRig();
 
 namespace {
 void RegisterLayers() {
@@ -47,6 +50,9 @@ void RegisterAll() {
   RegisterStartupScene();
   RegisterRallyTemplates();
   RegisterBallLabScene();
+  RegisterInputBindings();
+  RegisterEnvScene();
+  RegisterMatchCameraRig();
 }
 
 }  // namespace content

@@ -21,5 +21,7 @@ constexpr int CharacterPreviewCount = 8;
 
 // The scene the executable starts in.
 inline constexpr const char* kStartupScene = "Startup";
+// The court and stadium backdrop, added on top of the other scenes.
+inline constexpr const char* kEnvScene = "Env";
 
 }  // namespace content

@@ -1,0 +1,56 @@
+#include "content/art/ArtKit.h"
+
+#include <random>
+
+#include "engine/core/Transform.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace content::art {
+
+std::shared_ptr<engine::Material> Solid(const engine::Color& c, const std::string& name, engine::ShaderKind shader) {
+  auto m = std::make_shared<engine::Material>(shader, c, name);
+  m->transparent = c.a < 1.f;
+  return m;
+}
+
+std::shared_ptr<engine::Texture2D> SurfaceNoise(int size, float strength, unsigned seed) {
+  auto t = std::make_shared<engine::Texture2D>(size, size);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> d(-1.f, 1.f);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float v = 1.f - strength * 0.5f + strength * 0.5f * d(rng);
+      t->SetPixel(x, y, engine::Color(v, v, v, 1));
+    }
+  t->name = "SurfaceNoise";
+  return t;
+}
+
+std::shared_ptr<engine::Texture2D> NetWeave(int size, int cells) {
+  auto t = std::make_shared<engine::Texture2D>(size, size);
+  const int cell = std::max(2, size / std::max(1, cells));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const bool cord = x % cell == 0 || y % cell == 0;
+      t->SetPixel(x, y, cord ? engine::Color(1, 1, 1, 1) : engine::Color(1, 1, 1, 0.12f));
+    }
+  t->name = "NetWeave";
+  return t;
+}
+
+engine::GameObject* MeshObject(const std::string& name, engine::Transform* parent, std::shared_ptr<engine::Mesh> mesh,
+                               std::vector<std::shared_ptr<engine::Material>> materials, int layer) {
+  engine::GameObject* go = engine::GameObject::Create(name, parent);
+  go->AddComponent<engine::MeshFilter>(std::move(mesh));
+  go->AddComponent<engine::MeshRenderer>(std::move(materials));
+  go->set_layer(layer);
+  return go;
+}
+
+void Tint(engine::Mesh& m, size_t fromVertex, const engine::Color& c) {
+  for (size_t i = fromVertex; i < m.vertices.size(); ++i) m.vertices[i].color = c;
+  m.MarkDirty();
+}
+
+}  // namespace content::art

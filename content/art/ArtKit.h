@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+// Small helpers that make the generated art: textures, materials and objects with meshes.
+namespace content::art {
+
+// A lit (or unlit) material of a colour.
+std::shared_ptr<engine::Material> Solid(const engine::Color& c, const std::string& name,
+                                        engine::ShaderKind shader = engine::ShaderKind::Lit);
+// A fine, quiet noise that keeps large surfaces from looking flat (grey around white).
+std::shared_ptr<engine::Texture2D> SurfaceNoise(int size, float strength, unsigned seed);
+// A square net weave: dark cords on a clear ground.
+std::shared_ptr<engine::Texture2D> NetWeave(int size, int cells);
+// An object with a mesh and one material per submesh, on a layer.
+engine::GameObject* MeshObject(const std::string& name, engine::Transform* parent, std::shared_ptr<engine::Mesh> mesh,
+                               std::vector<std::shared_ptr<engine::Material>> materials, int layer = 0);
+// Sets the colour of every vertex from an index onwards.
+void Tint(engine::Mesh& m, size_t fromVertex, const engine::Color& c);
+
+}  // namespace content::art

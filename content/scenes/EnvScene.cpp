@@ -1,0 +1,314 @@
+// The "Env" scene: the court and the stadium around it, added on top of the menu, the match and
+// Lucky Shot. This builds its look; the per-level dressing swaps its materials later.
+#include <cmath>
+#include <random>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/Content.h"
+#include "content/art/ArtKit.h"
+#include "content/art/Palette.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Volume.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
+using engine::Mesh;
+using engine::Transform;
+using engine::Vector3;
+namespace pal = palette;
+
+// A regulation court, in metres.
+struct CourtSize {
+  float halfWidth = 3.048f;     // sidelines
+  float halfLength = 6.7056f;   // baselines
+  float kitchen = 2.1336f;      // kitchen lines from the net
+  float lineWidth = 0.0508f;
+  float netPostHeight = 0.914f;
+  float netCentreHeight = 0.864f;
+  float postOffset = 0.3048f;   // posts stand this far outside the sidelines
+};
+
+// The stadium around it.
+struct StadiumSize {
+  float groundHalfX = 15.f;  // 30 x 40 m of run-off ground
+  float groundHalfZ = 20.f;
+  float wallX = 9.f;         // the low perimeter wall
+  float wallZ = 12.5f;
+  float wallHeight = 1.f;
+  float standStartX = 10.f;
+  float standStartZ = 13.2f;
+  int rows = 8;
+  float rowDepth = 0.9f;
+  float rowRise = 0.48f;
+  float firstRowHeight = 1.2f;
+};
+
+constexpr CourtSize kCourt{};
+constexpr StadiumSize kStadium{};
+constexpr unsigned kArtSeed = 20240611u;
+// Lines sit a hair above the surface and are drawn pulled towards the camera.
+constexpr float kLineLift = 0.0015f;
+
+// A flat horizontal rectangle from (x0, z0) to (x1, z1) at height y, facing up.
+void Flat(Mesh& m, int sub, float x0, float z0, float x1, float z1, float y, float uvPerMetre = 0.f) {
+  const engine::Vector2 uv = uvPerMetre > 0.f ? engine::Vector2((x1 - x0) * uvPerMetre, (z1 - z0) * uvPerMetre) : engine::Vector2(1);
+  m.AddQuad(sub, {x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}, uv);
+}
+
+void BuildCourt(Transform* root) {
+  // Submesh 0: the two service areas; submesh 1: the two kitchens.
+  auto surface = std::make_shared<Mesh>();
+  surface->name = "CourtSurface";
+  const float w = kCourt.halfWidth, l = kCourt.halfLength, k = kCourt.kitchen;
+  constexpr float uvPerMetre = 0.5f;
+  Flat(*surface, 0, -w, -l, w, -k, 0.f, uvPerMetre);
+  Flat(*surface, 0, -w, k, w, l, 0.f, uvPerMetre);
+  Flat(*surface, 1, -w, -k, w, k, 0.f, uvPerMetre);
+  auto noise = art::SurfaceNoise(128, 0.06f, kArtSeed);
+  auto outer = art::Solid(pal::CourtOuter, "Court_Outer");
+  auto kitchen = art::Solid(pal::CourtKitchen, "Court_Kitchen");
+  for (auto& m : {outer, kitchen}) {
+    m->set_mainTexture(noise);
+    m->depthOffset = 1.f;
+  }
+  art::MeshObject("Court", root, surface, {outer, kitchen}, layers::Court);
+
+  // The lines, 5 cm wide, inside the court's edges.
+  auto lines = std::make_shared<Mesh>();
+  lines->name = "CourtLines";
+  const float lw = kCourt.lineWidth, y = kLineLift;
+  Flat(*lines, 0, -w, -l, -w + lw, l, y);          // sidelines
+  Flat(*lines, 0, w - lw, -l, w, l, y);
+  Flat(*lines, 0, -w, -l, w, -l + lw, y);          // baselines
+  Flat(*lines, 0, -w, l - lw, w, l, y);
+  Flat(*lines, 0, -w, -k - lw * 0.5f, w, -k + lw * 0.5f, y);  // kitchen lines
+  Flat(*lines, 0, -w, k - lw * 0.5f, w, k + lw * 0.5f, y);
+  Flat(*lines, 0, -lw * 0.5f, -l, lw * 0.5f, -k, y);          // centre lines
+  Flat(*lines, 0, -lw * 0.5f, k, lw * 0.5f, l, y);
+  auto white = art::Solid(pal::CourtLine, "Court_Lines");
+  white->depthOffset = 2.f;
+  art::MeshObject("CourtDetail", root, lines, {white}, layers::Court);
+
+  // The ground around the court, 1 mm lower so the court wins inside the lines.
+  auto ground = Mesh::Plane({kStadium.groundHalfX * 2.f, kStadium.groundHalfZ * 2.f},
+                            {kStadium.groundHalfX, kStadium.groundHalfZ});
+  auto apron = art::Solid(pal::Apron, "Court_Ground");
+  apron->set_mainTexture(art::SurfaceNoise(128, 0.08f, kArtSeed + 1));
+  GameObject* g = art::MeshObject("CourtGround", root, ground, {apron}, layers::Ground);
+  g->transform()->set_localPosition({0, -0.001f, 0});
+
+  // The concourse beyond, under the stands.
+  auto concourse = art::Solid(pal::Concourse, "Concourse");
+  concourse->set_mainTexture(art::SurfaceNoise(64, 0.1f, kArtSeed + 2));
+  GameObject* c = art::MeshObject("Concourse", root, Mesh::Plane({160, 160}, {40, 40}), {concourse}, layers::Ground);
+  c->transform()->set_localPosition({0, -0.02f, 0});
+}
+
+void BuildNet(Transform* root) {
+  GameObject* net = GameObject::Create("Net", root);
+  net->set_layer(layers::Wall);
+  const float half = kCourt.halfWidth + kCourt.postOffset;
+  // The top of the net sags from the posts to the centre.
+  auto topAt = [&](float x) {
+    const float t = x / half;
+    return kCourt.netCentreHeight + (kCourt.netPostHeight - kCourt.netCentreHeight) * t * t;
+  };
+  constexpr int segments = 16;
+  constexpr float bottom = 0.03f;
+  constexpr float cellsPerMetre = 12.f;
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "NetMesh";
+  auto tape = std::make_shared<Mesh>();
+  tape->name = "NetTape";
+  constexpr float tapeHeight = 0.05f;
+  for (int i = 0; i < segments; ++i) {
+    const float x0 = -half + 2.f * half * static_cast<float>(i) / segments;
+    const float x1 = -half + 2.f * half * static_cast<float>(i + 1) / segments;
+    const float t0 = topAt(x0), t1 = topAt(x1);
+    mesh->AddQuad(0, {x0, bottom, 0}, {x0, t0 - tapeHeight, 0}, {x1, t1 - tapeHeight, 0}, {x1, bottom, 0},
+                  {(x1 - x0) * cellsPerMetre, (t0 - bottom) * cellsPerMetre});
+    // The tape is a thin band on both faces.
+    for (float side : {-0.006f, 0.006f})
+      tape->AddQuad(0, {x0, t0 - tapeHeight, side}, {x0, t0, side}, {x1, t1, side}, {x1, t1 - tapeHeight, side});
+    tape->AddQuad(0, {x0, t0, -0.006f}, {x0, t0, 0.006f}, {x1, t1, 0.006f}, {x1, t1, -0.006f});
+  }
+  auto weave = art::NetWeave(64, 8);
+  auto netMat = art::Solid(pal::NetMesh, "Net");
+  netMat->set_mainTexture(weave);
+  netMat->transparent = true;
+  art::MeshObject("Netting", net->transform(), mesh, {netMat}, layers::Wall);
+  art::MeshObject("Tape", net->transform(), tape, {art::Solid(pal::NetTape, "NetTape")}, layers::Wall);
+  auto postMat = art::Solid(pal::NetPost, "NetPost");
+  for (float side : {-1.f, 1.f}) {
+    GameObject* post = art::MeshObject(side < 0 ? "PostLeft" : "PostRight", net->transform(),
+                                       Mesh::Cylinder(0.04f, kCourt.netPostHeight + 0.03f, 16), {postMat}, layers::Wall);
+    post->transform()->set_localPosition({side * half, (kCourt.netPostHeight + 0.03f) * 0.5f, 0});
+  }
+}
+
+void BuildWalls(Transform* root) {
+  GameObject* walls = GameObject::Create("Walls", root);
+  auto base = art::Solid(pal::WallBase, "Wall");
+  auto stripe = art::Solid(pal::WallStripe, "WallStripe");
+  const float h = kStadium.wallHeight, t = 0.2f;
+  struct Piece {
+    Vector3 centre, size;
+  };
+  const Piece pieces[] = {
+      {{0, h * 0.5f, -kStadium.wallZ}, {kStadium.wallX * 2.f + t, h, t}},
+      {{0, h * 0.5f, kStadium.wallZ}, {kStadium.wallX * 2.f + t, h, t}},
+      {{-kStadium.wallX, h * 0.5f, 0}, {t, h, kStadium.wallZ * 2.f}},
+      {{kStadium.wallX, h * 0.5f, 0}, {t, h, kStadium.wallZ * 2.f}},
+  };
+  int n = 0;
+  for (const Piece& p : pieces) {
+    GameObject* w = art::MeshObject("Wall_" + std::to_string(n++), walls->transform(), Mesh::Box(p.size), {base}, layers::Wall);
+    w->transform()->set_localPosition(p.centre);
+    // A bright band along the top, like the sponsor boards of a real venue.
+    Vector3 bandSize = p.size + Vector3(0.02f, 0, 0.02f);
+    bandSize.y = 0.12f;
+    GameObject* b = art::MeshObject("Band", w->transform(), Mesh::Box(bandSize), {stripe}, layers::Wall);
+    b->transform()->set_localPosition({0, h * 0.5f - 0.06f, 0});
+  }
+}
+
+// One side of seating: rows of steps with seats and people, running along x, rising towards +z.
+// The piece is made facing -z at the origin and turned into place by its root.
+GameObject* StandPiece(const std::string& name, Transform* parent, float length, int people, unsigned seed) {
+  GameObject* piece = GameObject::Create(name, parent);
+  auto steps = std::make_shared<Mesh>();
+  steps->name = "Steps";
+  auto seats = std::make_shared<Mesh>();
+  seats->name = "Seats";
+  auto crowd = std::make_shared<Mesh>();
+  crowd->name = "Crowd";
+  const auto step = Mesh::Box(Vector3(1));
+  const auto body = Mesh::Capsule(0.2f, 0.75f, 10);
+  const auto head = Mesh::Sphere(0.12f, 10, 8);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> u(0.f, 1.f);
+  const float half = length * 0.5f;
+  for (int r = 0; r < kStadium.rows; ++r) {
+    const float top = kStadium.firstRowHeight + kStadium.rowRise * static_cast<float>(r);
+    const float z0 = kStadium.rowDepth * static_cast<float>(r);
+    const glm::mat4 place = glm::translate(glm::mat4(1), Vector3(0, top * 0.5f, z0 + kStadium.rowDepth * 0.5f)) *
+                            glm::scale(glm::mat4(1), Vector3(length, top, kStadium.rowDepth));
+    steps->Append(*step, place, 0);
+    // A bench of seats along the back of the step.
+    const glm::mat4 bench = glm::translate(glm::mat4(1), Vector3(0, top + 0.2f, z0 + kStadium.rowDepth * 0.7f)) *
+                            glm::scale(glm::mat4(1), Vector3(length - 0.2f, 0.4f, 0.35f));
+    seats->Append(*step, bench, 0);
+  }
+  // People sit on random seats, more of them towards the middle.
+  const int seatsPerRow = static_cast<int>(length / 0.55f);
+  for (int i = 0; i < people; ++i) {
+    const int r = static_cast<int>(u(rng) * static_cast<float>(kStadium.rows)) % kStadium.rows;
+    const float a = u(rng), b = u(rng);
+    const float along = (a + b) * 0.5f;  // triangular: denser in the middle
+    const int s = static_cast<int>(along * static_cast<float>(seatsPerRow));
+    const float x = -half + 0.3f + (static_cast<float>(s) + 0.5f) * (length - 0.6f) / static_cast<float>(seatsPerRow);
+    const float top = kStadium.firstRowHeight + kStadium.rowRise * static_cast<float>(r);
+    const float z = kStadium.rowDepth * static_cast<float>(r) + kStadium.rowDepth * 0.55f;
+    const size_t before = crowd->vertices.size();
+    crowd->Append(*body, glm::translate(glm::mat4(1), Vector3(x, top + 0.55f, z)), 0);
+    art::Tint(*crowd, before, pal::Crowd[rng() % std::size(pal::Crowd)]);
+    const size_t beforeHead = crowd->vertices.size();
+    crowd->Append(*head, glm::translate(glm::mat4(1), Vector3(x, top + 1.05f, z)), 0);
+    art::Tint(*crowd, beforeHead, pal::Skin[rng() % std::size(pal::Skin)]);
+  }
+  art::MeshObject("Steps", piece->transform(), steps, {art::Solid(pal::StandStep, "StandSteps")}, layers::Wall);
+  art::MeshObject("Seats", piece->transform(), seats, {art::Solid(pal::StandSeat, "StandSeats")}, layers::Wall);
+  art::MeshObject("Crowd", piece->transform(), crowd, {art::Solid(engine::colors::White, "Crowd")}, layers::Wall);
+  return piece;
+}
+
+void BuildStands(Transform* root) {
+  GameObject* stands = GameObject::Create("Stands", root);
+  constexpr int kEndPeople = 150;
+  constexpr int kSidePeople = 200;
+  const float endLength = kStadium.standStartX * 2.f;
+  const float sideLength = kStadium.standStartZ * 2.f - 1.f;
+  // Behind the player's baseline, behind the opponent's, then the two sides.
+  GameObject* front = StandPiece("Front", stands->transform(), endLength, kEndPeople, kArtSeed + 10);
+  front->transform()->SetPositionAndRotation({0, 0, -kStadium.standStartZ}, engine::math::Euler(0, 180, 0));
+  GameObject* back = StandPiece("Back", stands->transform(), endLength, kEndPeople, kArtSeed + 11);
+  back->transform()->SetPositionAndRotation({0, 0, kStadium.standStartZ}, engine::math::Identity);
+  GameObject* right = StandPiece("Right", stands->transform(), sideLength, kSidePeople, kArtSeed + 12);
+  right->transform()->SetPositionAndRotation({kStadium.standStartX, 0, 0}, engine::math::Euler(0, 90, 0));
+  GameObject* left = StandPiece("Left", stands->transform(), sideLength, kSidePeople, kArtSeed + 13);
+  left->transform()->SetPositionAndRotation({-kStadium.standStartX, 0, 0}, engine::math::Euler(0, -90, 0));
+}
+
+void BuildLightPoles(Transform* root) {
+  GameObject* poles = GameObject::Create("LightPoles", root);
+  auto steel = art::Solid(pal::Steel, "Steel");
+  auto lamp = art::Solid(pal::Lamp, "Lamp", engine::ShaderKind::Unlit);
+  constexpr float height = 17.f;
+  const float x = kStadium.standStartX + kStadium.rowDepth * static_cast<float>(kStadium.rows) + 1.f;
+  const float z = kStadium.standStartZ + kStadium.rowDepth * static_cast<float>(kStadium.rows) + 1.f;
+  int n = 0;
+  for (float sx : {-1.f, 1.f})
+    for (float sz : {-1.f, 1.f}) {
+      GameObject* pole = GameObject::Create("Pole_" + std::to_string(n++), poles->transform());
+      pole->transform()->set_localPosition({sx * x, 0, sz * z});
+      // Turned so the lamps face the court.
+      pole->transform()->set_rotation(engine::math::LookRotation(Vector3(-sx, 0, -sz)));
+      GameObject* mast = art::MeshObject("Mast", pole->transform(), Mesh::Cylinder(0.18f, height, 12), {steel}, layers::Wall);
+      mast->transform()->set_localPosition({0, height * 0.5f, 0});
+      GameObject* frame = art::MeshObject("Frame", pole->transform(), Mesh::Box({3.2f, 1.6f, 0.25f}), {steel}, layers::Wall);
+      frame->transform()->set_localPosition({0, height + 0.6f, 0.25f});
+      GameObject* lamps = art::MeshObject("Lamps", pole->transform(), Mesh::Box({2.9f, 1.3f, 0.05f}), {lamp}, layers::Wall);
+      lamps->transform()->set_localPosition({0, height + 0.6f, 0.4f});
+    }
+}
+
+void BuildSky(Transform* root) {
+  // A dome coloured from the horizon up, drawn unlit so it reads as air, not a surface.
+  auto dome = Mesh::Sphere(300.f, 32, 16);
+  for (auto& v : dome->vertices) {
+    const float up = engine::math::Clamp01(v.position.y / 300.f);
+    v.color = glm::mix(pal::SkyHorizon, pal::SkyTop, std::sqrt(up));
+  }
+  art::MeshObject("Sky", root, dome, {art::Solid(engine::colors::White, "Sky", engine::ShaderKind::VertexColor)}, 0);
+}
+
+void BuildEnv() {
+  GameObject* env = GameObject::Create("CourtGenerator");
+  Transform* root = env->transform();
+  BuildSky(root);
+  BuildCourt(root);
+  BuildNet(root);
+  BuildWalls(root);
+  BuildStands(root);
+  BuildLightPoles(root);
+
+  GameObject* sun = GameObject::Create("Sun", root);
+  auto* light = sun->AddComponent<engine::Light>();
+  light->color = engine::Rgb(0xFFF4E0);
+  light->intensity = 0.8f;
+  sun->transform()->set_rotation(engine::math::Euler(52, -35, 0));
+  engine::RenderSettings::set_ambientLight(engine::Rgb(0x7A8599));
+
+  // Depth of field for the pause and the menus, off until asked for.
+  auto profile = std::make_shared<engine::VolumeProfile>();
+  profile->depthOfField = std::make_shared<engine::DepthOfField>();
+  profile->depthOfField->focusDistance = 6.f;
+  GameObject* volume = GameObject::Create("GlobalVolume", root);
+  volume->AddComponent<engine::Volume>(profile);
+}
+
+}  // namespace
+
+void RegisterEnvScene() { engine::SceneManager::Register(kEnvScene, BuildEnv); }
+
+}  // namespace content

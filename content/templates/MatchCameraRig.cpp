@@ -1,0 +1,72 @@
+// The match scene's cameras: the render camera with its brain, the four named virtual cameras
+// and the camera manager that switches them (its object starts switched off: the match set-up
+// switches it on once the player exists).
+#include "content/Content.h"
+#include "content/templates/Templates.h"
+#include "engine/assets/Resources.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/ImpulseListener.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "match/CameraManager.h"
+
+namespace content {
+
+namespace {
+
+using engine::Vector3;
+
+// One named camera: where it stands when it has no target, and how it frames the player.
+struct CameraShot {
+  const char* name;
+  Vector3 restPosition;
+  Vector3 restLookAt;
+  Vector3 followOffset;
+  Vector3 lookAtOffset;
+  float fieldOfView;
+};
+
+// The player stands near z = -7 facing +z; the cameras sit behind and above.
+constexpr CameraShot kShots[] = {
+    {"ServiceCamera", {0.f, 2.9f, -11.6f}, {0.f, 0.4f, 3.5f}, {0.6f, 2.2f, -4.2f}, {0.f, 0.2f, 9.5f}, 48.f},
+    {"NormalCamera", {0.f, 4.4f, -12.2f}, {0.f, 0.f, 3.f}, {0.f, 3.6f, -5.f}, {0.f, 0.f, 8.f}, 50.f},
+    {"KitchenCamera", {0.f, 3.4f, -6.8f}, {0.f, 0.f, 2.2f}, {0.f, 2.8f, -3.8f}, {0.f, 0.f, 4.5f}, 50.f},
+    {"WinCamera", {2.2f, 1.7f, -3.2f}, {0.f, 1.1f, -6.5f}, {1.8f, 1.1f, 3.f}, {0.f, 1.f, 0.f}, 40.f},
+};
+
+engine::GameObject* BuildCameraRig() {
+  engine::GameObject* rig = engine::GameObject::Create("Cameras");
+  engine::GameObject* main = engine::GameObject::Create("Main Camera", rig->transform());
+  main->set_tag(engine::Camera::kMainCameraTag);
+  auto* cam = main->AddComponent<engine::Camera>();
+  cam->fieldOfView = 50.f;
+  main->AddComponent<engine::CameraBrain>();
+  main->transform()->set_position(kShots[1].restPosition);
+  main->transform()->LookAt(kShots[1].restLookAt);
+
+  engine::GameObject* managerObject = engine::GameObject::Create("CameraManager", rig->transform());
+  auto* manager = managerObject->AddComponent<CameraManager>();
+  for (const CameraShot& s : kShots) {
+    engine::GameObject* go = engine::GameObject::Create(s.name, rig->transform());
+    auto* v = go->AddComponent<engine::VirtualCamera>();
+    v->Priority = CameraManager::kIdlePriority;
+    v->fieldOfView = s.fieldOfView;
+    v->followOffset = s.followOffset;
+    v->lookAtOffset = s.lookAtOffset;
+    go->AddComponent<engine::ImpulseListener>();
+    go->transform()->set_position(s.restPosition);
+    go->transform()->LookAt(s.restLookAt);
+    go->SetActive(false);
+    manager->cameras.push_back({s.name, v});
+  }
+  managerObject->SetActive(false);
+  return rig;
+}
+
+}  // namespace
+
+void RegisterMatchCameraRig() { engine::Resources::RegisterTemplate(templates::kMatchCameraRig, BuildCameraRig); }
+
+}  // namespace content

@@ -1,0 +1,48 @@
+#include "engine/camera/CameraSystem.h"
+
+#include <cmath>
+
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+// Shake frequencies per axis, uneven so the motion does not look like a loop.
+constexpr float kShakeHz[3] = {23.f, 29.f, 17.f};
+}  // namespace
+
+void CameraSystem::AddImpulse(float amplitude, float duration) {
+  if (amplitude <= 0.f || duration <= 0.f) return;
+  impulses_.push_back({amplitude, duration, 0.f});
+}
+
+Vector3 CameraSystem::CurrentShake() const {
+  Vector3 s(0);
+  for (const Impulse& i : impulses_) {
+    const float fade = 1.f - math::Clamp01(i.age / i.duration);
+    for (int a = 0; a < 3; ++a) s[a] += i.amplitude * fade * std::sin(2.f * math::kPi * kShakeHz[a] * i.age + static_cast<float>(a));
+  }
+  return s;
+}
+
+void CameraSystem::AfterLateUpdate() {
+  const float dt = Time::deltaTime();
+  for (Impulse& i : impulses_) i.age += dt;
+  std::erase_if(impulses_, [](const Impulse& i) { return i.age >= i.duration; });
+  std::vector<VirtualCamera*> cams;
+  std::vector<CameraBrain*> brains;
+  World::Get().ForEachObject([&](GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    if (auto* v = go->GetComponent<VirtualCamera>(); v && v->enabled()) cams.push_back(v);
+    if (auto* b = go->GetComponent<CameraBrain>(); b && b->enabled()) brains.push_back(b);
+  });
+  for (VirtualCamera* v : cams) v->UpdatePose(dt);
+  const Vector3 shake = CurrentShake();
+  for (CameraBrain* b : brains) b->UpdateBrain(dt, shake);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/camera/VirtualCamera.h"
+
+#include <cmath>
+
+#include "engine/camera/CameraSystem.h"
+#include "engine/camera/TargetGroup.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t g_stamp = 0;
+// Fraction of a gap closed in dt with a damping time: exponential, frame-rate independent.
+float Approach(float damping, float dt) {
+  if (damping <= 0.f) return 1.f;
+  if (dt <= 0.f) return 0.f;
+  return 1.f - std::exp(-dt * 4.6f / damping);
+}
+}  // namespace
+
+void VirtualCamera::OnEnable() {
+  stamp_ = ++g_stamp;
+  posed_ = false;
+  Run::Get<CameraSystem>();
+}
+
+void VirtualCamera::UpdatePose(float dt) {
+  Transform* t = transform();
+  const bool snap = !posed_;
+  if (Transform* f = Follow.get()) {
+    Vector3 offset = followOffset;
+    Vector3 centre = f->position();
+    if (auto* group = f->GetComponent<TargetGroup>(); group && frameGroup) {
+      centre = group->Centre();
+      const float r = group->Radius();
+      const float half = fieldOfView * 0.5f * math::Deg2Rad;
+      const float needed = r / std::max(0.05f, std::sin(half));
+      const float len = math::Magnitude(offset);
+      if (len > 1e-4f && needed > len) offset = offset / len * needed;
+    }
+    const Vector3 wanted = centre + offset;
+    t->set_position(snap ? wanted : math::Lerp(t->position(), wanted, Approach(positionDamping, dt)));
+  }
+  if (Transform* l = LookAt.get()) {
+    Vector3 aim = l->position();
+    if (auto* group = l->GetComponent<TargetGroup>()) aim = group->Centre();
+    const Vector3 dir = aim + lookAtOffset - t->position();
+    if (math::Magnitude(dir) > 1e-4f) {
+      const Quaternion wanted = math::LookRotation(dir);
+      t->set_rotation(snap ? wanted : math::Slerp(t->rotation(), wanted, Approach(aimDamping, dt)));
+    }
+  }
+  posed_ = true;
+}
+
+}  // namespace engine

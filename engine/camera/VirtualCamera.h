@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Transform;
+
+// A camera pose the rig can show: a fixed pose, or an offset from a follow target, aimed at a
+// look-at target. The brain shows the active one with the highest priority.
+class VirtualCamera final : public Component {
+ public:
+  VirtualCamera() = default;
+  int Priority = 10;
+  Ref<Transform> Follow;
+  Ref<Transform> LookAt;
+  // Vertical, in degrees.
+  float fieldOfView = 50.f;
+  // Where the camera stands relative to the follow target, in world axes.
+  Vector3 followOffset{0, 4, -9};
+  // Seconds to close most of the gap to the wanted position (0 snaps).
+  float positionDamping = 0.25f;
+  // Aimed at the look-at target plus this offset.
+  Vector3 lookAtOffset{0, 0, 0};
+  float aimDamping = 0.1f;
+  // A follow target with a target group is framed whole: the distance along the offset grows
+  // so that the group's radius fits the view.
+  bool frameGroup = true;
+
+  // Moves the pose towards what its targets ask for; called by the camera system each frame.
+  void UpdatePose(float dt);
+  // Snaps to the wanted pose at once (when it goes live with no blend).
+  void SnapPose() {
+    posed_ = false;
+    UpdatePose(0.f);
+  }
+  // When it was last switched on (ties of priority go to the latest).
+  std::uint64_t activationStamp() const { return stamp_; }
+  void OnEnable() override;
+
+ private:
+  std::uint64_t stamp_ = 0;
+  bool posed_ = false;
+};
+
+}  // namespace engine

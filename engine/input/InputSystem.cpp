@@ -1,0 +1,281 @@
+#include "engine/input/InputSystem.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputMap.h"
+#include "engine/input/VirtualInputDevice.h"
+#include "engine/render/GuiContext.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+namespace {
+SDL_GameControllerButton ToSdl(GamepadButton b) {
+  switch (b) {
+    case GamepadButton::South: return SDL_CONTROLLER_BUTTON_A;
+    case GamepadButton::East: return SDL_CONTROLLER_BUTTON_B;
+    case GamepadButton::West: return SDL_CONTROLLER_BUTTON_X;
+    case GamepadButton::North: return SDL_CONTROLLER_BUTTON_Y;
+    case GamepadButton::Start: return SDL_CONTROLLER_BUTTON_START;
+    case GamepadButton::Back: return SDL_CONTROLLER_BUTTON_BACK;
+    case GamepadButton::LeftShoulder: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+    case GamepadButton::RightShoulder: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+  }
+  return SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+// Key names compare without regard to case ("space" and "Space" are the same key).
+std::string KeyName(const std::string& name) {
+  const SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
+  if (k == SDLK_UNKNOWN) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+  }
+  std::string n = SDL_GetKeyName(k);
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+  return n;
+}
+}  // namespace
+
+InputSystem::InputSystem() = default;
+
+InputSystem::~InputSystem() {
+  if (gamepad_) SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
+}
+
+void InputSystem::Connect(VirtualInputDevice* device) {
+  if (device && !IsConnected(device)) devices_.push_back(device);
+}
+void InputSystem::Disconnect(VirtualInputDevice* device) { std::erase(devices_, device); }
+bool InputSystem::IsConnected(const VirtualInputDevice* device) const {
+  return std::find(devices_.begin(), devices_.end(), device) != devices_.end();
+}
+
+void InputSystem::BeginFrame() {
+  keysDown_.clear();
+  padDown_.clear();
+  mouseDown_ = mouseUp_ = false;
+  typed_.clear();
+  PumpEvents();
+  Evaluate();
+}
+
+void InputSystem::PumpEvents() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(&e);
+}
+
+void InputSystem::HandleEvent(const void* raw) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  if (Run::Find<GuiContext>() && ImGui::GetCurrentContext() && ImGui::GetIO().BackendPlatformUserData)
+    ImGui_ImplSDL2_ProcessEvent(&e);
+  const int screenH = Screen::height();
+  switch (e.type) {
+    case SDL_QUIT:
+      Application::Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) {
+          int dw = 0, dh = 0;
+          SDL_GL_GetDrawableSize(w, &dw, &dh);
+          Screen::SetSize(dw, dh);
+        }
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) {
+        const std::string n = KeyName(SDL_GetKeyName(e.key.keysym.sym));
+        keysHeld_.insert(n);
+        keysDown_.insert(n);
+      }
+      break;
+    case SDL_KEYUP:
+      keysHeld_.erase(KeyName(SDL_GetKeyName(e.key.keysym.sym)));
+      break;
+    case SDL_TEXTINPUT:
+      typed_ += e.text.text;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        mouseHeld_ = mouseDown_ = true;
+        mouse_ = Vector2(static_cast<float>(e.button.x), static_cast<float>(screenH - e.button.y));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        mouseHeld_ = false;
+        mouseUp_ = true;
+        mouse_ = Vector2(static_cast<float>(e.button.x), static_cast<float>(screenH - e.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        mouse_ = Vector2(static_cast<float>(e.motion.x), static_cast<float>(screenH - e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+      if (fingerId_ < 0) {
+        fingerId_ = static_cast<long long>(e.tfinger.fingerId);
+        mouseHeld_ = mouseDown_ = true;
+        mouse_ = Vector2(e.tfinger.x * static_cast<float>(Screen::width()), (1.f - e.tfinger.y) * static_cast<float>(screenH));
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if (static_cast<long long>(e.tfinger.fingerId) == fingerId_)
+        mouse_ = Vector2(e.tfinger.x * static_cast<float>(Screen::width()), (1.f - e.tfinger.y) * static_cast<float>(screenH));
+      break;
+    case SDL_FINGERUP:
+      if (static_cast<long long>(e.tfinger.fingerId) == fingerId_) {
+        fingerId_ = -1;
+        mouseHeld_ = false;
+        mouseUp_ = true;
+      }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (!gamepad_) {
+        gamepad_ = SDL_GameControllerOpen(e.cdevice.which);
+        if (gamepad_) Log::Info(fmt::format("Gamepad connected: {}", SDL_GameControllerName(static_cast<SDL_GameController*>(gamepad_))));
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (gamepad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(gamepad_))) == e.cdevice.which) {
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
+        gamepad_ = nullptr;
+        padHeld_.clear();
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      padHeld_.insert(e.cbutton.button);
+      padDown_.insert(e.cbutton.button);
+      break;
+    case SDL_CONTROLLERBUTTONUP:
+      padHeld_.erase(e.cbutton.button);
+      break;
+    default:
+      break;
+  }
+}
+
+float InputSystem::GamepadAxisValue(int axis) const {
+  if (!gamepad_) return 0.f;
+  auto* pad = static_cast<SDL_GameController*>(gamepad_);
+  const bool left = axis == static_cast<int>(GamepadAxis::LeftX) || axis == static_cast<int>(GamepadAxis::LeftY);
+  const auto ax = left ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_RIGHTX;
+  const auto ay = left ? SDL_CONTROLLER_AXIS_LEFTY : SDL_CONTROLLER_AXIS_RIGHTY;
+  const Vector2 stick(static_cast<float>(SDL_GameControllerGetAxis(pad, ax)) / 32767.f,
+                      static_cast<float>(SDL_GameControllerGetAxis(pad, ay)) / 32767.f);
+  // Radial dead zone: at rest the stick reads exactly 0, past it the range is rescaled to 0..1.
+  const float len = glm::length(stick);
+  if (len <= InputMap::kStickDeadZone) return 0.f;
+  const float scaled = math::Clamp01((len - InputMap::kStickDeadZone) / (1.f - InputMap::kStickDeadZone));
+  const Vector2 v = stick / len * scaled;
+  const bool isX = axis == static_cast<int>(GamepadAxis::LeftX) || axis == static_cast<int>(GamepadAxis::RightX);
+  return isX ? v.x : v.y;
+}
+
+void InputSystem::Evaluate() {
+  const ScriptedInput::Frame s = scripted_.Sample();
+  for (const auto& k : s.keys) {
+    keysDown_.insert(KeyName(k));
+  }
+  typed_ += s.text;
+
+  // One pointer: the scripted one while a script drives it, else the mouse or first touch.
+  if (s.pointerActive) {
+    pointerHeld_ = s.pointerHeld;
+    pointerDown_ = s.pointerDown;
+    pointerUp_ = s.pointerUp;
+    pointer_ = s.pointer;
+  } else {
+    pointerHeld_ = mouseHeld_ || mouseDown_;
+    pointerDown_ = mouseDown_;
+    pointerUp_ = mouseUp_;
+    pointer_ = mouse_;
+  }
+
+  const std::set<std::string> before = held_;
+  axes_.clear();
+  held_.clear();
+  down_.clear();
+  up_.clear();
+  for (const AxisBinding& a : InputMap::axes()) {
+    float v = 0.f;
+    for (const auto& k : a.negativeKeys)
+      if (keysHeld_.count(KeyName(k))) {
+        v -= 1.f;
+        break;
+      }
+    for (const auto& k : a.positiveKeys)
+      if (keysHeld_.count(KeyName(k))) {
+        v += 1.f;
+        break;
+      }
+    if (a.gamepadAxis != GamepadAxis::None) {
+      const float g = GamepadAxisValue(static_cast<int>(a.gamepadAxis));
+      v += a.invertGamepad ? -g : g;
+    }
+    for (VirtualInputDevice* d : devices_) v += d->ReadAxis(a.name);
+    if (auto it = s.axes.find(a.name); it != s.axes.end()) v += it->second;
+    v = math::Clamp(v, -1.f, 1.f);
+    if (std::fabs(v) < 1e-6f || !std::isfinite(v)) v = 0.f;
+    axes_[a.name] = v;
+  }
+  for (const ButtonBinding& b : InputMap::buttons()) {
+    bool held = false, down = false;
+    for (const auto& k : b.keys) {
+      held = held || keysHeld_.count(KeyName(k)) > 0;
+      down = down || keysDown_.count(KeyName(k)) > 0;
+    }
+    for (GamepadButton g : b.gamepadButtons) {
+      held = held || padHeld_.count(ToSdl(g)) > 0;
+      down = down || padDown_.count(ToSdl(g)) > 0;
+    }
+    for (VirtualInputDevice* d : devices_) {
+      held = held || d->ReadButton(b.name);
+      down = down || d->ReadButtonDown(b.name);
+    }
+    held = held || s.held.count(b.name) > 0;
+    down = down || s.pressed.count(b.name) > 0;
+    if (held && !before.count(b.name)) down = true;
+    if (held || down) held_.insert(b.name);
+    if (down) down_.insert(b.name);
+    if (!held && before.count(b.name)) up_.insert(b.name);
+  }
+  for (VirtualInputDevice* d : devices_) d->EndSample();
+}
+
+float InputSystem::Axis(const std::string& name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? 0.f : it->second;
+}
+bool InputSystem::Button(const std::string& name) const { return held_.count(name) > 0; }
+bool InputSystem::ButtonDown(const std::string& name) const { return down_.count(name) > 0; }
+bool InputSystem::ButtonUp(const std::string& name) const { return up_.count(name) > 0; }
+bool InputSystem::Key(const std::string& name) const { return keysHeld_.count(KeyName(name)) > 0; }
+bool InputSystem::KeyDown(const std::string& name) const { return keysDown_.count(KeyName(name)) > 0; }
+
+float Input::GetAxis(const std::string& name) { return Run::Get<InputSystem>().Axis(name); }
+bool Input::GetButton(const std::string& name) { return Run::Get<InputSystem>().Button(name); }
+bool Input::GetButtonDown(const std::string& name) { return Run::Get<InputSystem>().ButtonDown(name); }
+bool Input::GetButtonUp(const std::string& name) { return Run::Get<InputSystem>().ButtonUp(name); }
+bool Input::GetKey(const std::string& key) { return Run::Get<InputSystem>().Key(key); }
+bool Input::GetKeyDown(const std::string& key) { return Run::Get<InputSystem>().KeyDown(key); }
+bool Input::GetPointerDown() { return Run::Get<InputSystem>().pointerDown(); }
+bool Input::GetPointerUp() { return Run::Get<InputSystem>().pointerUp(); }
+bool Input::GetPointer() { return Run::Get<InputSystem>().pointerHeld(); }
+Vector2 Input::pointerPosition() { return Run::Get<InputSystem>().pointerPosition(); }
+std::string Input::inputString() { return Run::Get<InputSystem>().typedText(); }
+ScriptedInput& Input::scripted() { return Run::Get<InputSystem>().scripted(); }
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Run.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace engine {
+
+class VirtualInputDevice;
+
+// Samples the keyboard, the gamepad, the pointer, the connected on-screen controls and the
+// scripted source once per frame, and turns them into the named axes and buttons. With a window
+// it also pumps the window's events (close asks the application to quit).
+class InputSystem final : public System {
+ public:
+  InputSystem();
+  ~InputSystem() override;
+  int Order() const override { return -100; }
+  void BeginFrame() override;
+
+  float Axis(const std::string& name) const;
+  bool Button(const std::string& name) const;
+  bool ButtonDown(const std::string& name) const;
+  bool ButtonUp(const std::string& name) const;
+  bool Key(const std::string& name) const;
+  bool KeyDown(const std::string& name) const;
+
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerDown() const { return pointerDown_; }
+  bool pointerUp() const { return pointerUp_; }
+  Vector2 pointerPosition() const { return pointer_; }
+  const std::string& typedText() const { return typed_; }
+
+  ScriptedInput& scripted() { return scripted_; }
+  void Connect(VirtualInputDevice* device);
+  void Disconnect(VirtualInputDevice* device);
+  bool IsConnected(const VirtualInputDevice* device) const;
+
+  // Called for each window event (SDL_Event), by the event pump.
+  void HandleEvent(const void* sdlEvent);
+
+ private:
+  void PumpEvents();
+  void Evaluate();
+  float GamepadAxisValue(int axis) const;
+
+  ScriptedInput scripted_;
+  std::vector<VirtualInputDevice*> devices_;
+  std::set<std::string> keysHeld_, keysDown_;
+  std::set<int> padHeld_, padDown_;
+  void* gamepad_ = nullptr;
+  std::map<std::string, float> axes_;
+  std::set<std::string> held_, down_, up_;
+  bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
+  Vector2 mouse_{0};
+  bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+  Vector2 pointer_{0};
+  long long fingerId_ = -1;
+  std::string typed_;
+};
+
+// The game's view of input: named axes and buttons and the primary pointer.
+class Input {
+ public:
+  // -1..1, exactly 0 at rest; 0 for an unknown name.
+  static float GetAxis(const std::string& name);
+  static float GetAxisRaw(const std::string& name) { return GetAxis(name); }
+  static bool GetButton(const std::string& name);
+  // True only in the frame the button went down.
+  static bool GetButtonDown(const std::string& name);
+  static bool GetButtonUp(const std::string& name);
+  // Keys by SDL name ("Space", "Backspace", "A").
+  static bool GetKey(const std::string& key);
+  static bool GetKeyDown(const std::string& key);
+  // The mouse's left button or the first touch.
+  static bool GetPointerDown();
+  static bool GetPointerUp();
+  static bool GetPointer();
+  // Screen pixels, origin bottom-left.
+  static Vector2 pointerPosition();
+  // UTF-8 text typed this frame.
+  static std::string inputString();
+  static ScriptedInput& scripted();
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+// An on-screen button that presses a named input button while a finger (or the mouse) holds it.
+class OnScreenButton final : public Selectable {
+ public:
+  OnScreenButton() = default;
+  explicit OnScreenButton(std::string button) : buttonName(std::move(button)) {}
+  std::string buttonName;
+
+  bool held() const { return held_; }
+  // True once after each press, until the input system has read it.
+  bool TakeDown() {
+    const bool d = down_;
+    down_ = false;
+    return d;
+  }
+  bool downPending() const { return down_; }
+
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+  void OnDisable() override;
+
+ private:
+  bool held_ = false;
+  bool down_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Input played by code: tests and the autoplay bot set axes and press buttons and the pointer
+// as a player would. Values set here count from the next frame's input sampling.
+class ScriptedInput {
+ public:
+  // Holds an axis at a value (clamped to -1..1) until changed; 0 lets go.
+  void SetAxis(const std::string& name, float value);
+  // Down in the next frame and up in the frame after.
+  void Press(const std::string& button);
+  // Down from the next frame until Release.
+  void Hold(const std::string& button);
+  void Release(const std::string& button);
+  // The pointer in screen pixels, origin bottom-left.
+  void PointerDown(const Vector2& position);
+  void PointerMove(const Vector2& position);
+  void PointerUp();
+  // Text typed in the next frame (UTF-8), and named keys pressed in it ("Backspace", "Return").
+  void Type(const std::string& text);
+  void PressKey(const std::string& key);
+  void Clear();
+
+  // Sampling, for the input system.
+  struct Frame {
+    std::map<std::string, float> axes;
+    std::set<std::string> held;
+    std::set<std::string> pressed;
+    std::set<std::string> keys;
+    std::string text;
+    bool pointerHeld = false;
+    bool pointerDown = false;
+    bool pointerUp = false;
+    bool pointerActive = false;
+    Vector2 pointer{0};
+  };
+  Frame Sample();
+
+ private:
+  std::map<std::string, float> axes_;
+  std::set<std::string> held_;
+  std::set<std::string> pressOnce_;
+  std::set<std::string> keys_;
+  std::string text_;
+  bool pointerActive_ = false;
+  bool pointerHeld_ = false;
+  bool pointerDownQueued_ = false;
+  bool pointerUpQueued_ = false;
+  Vector2 pointer_{0};
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Holds the mesh that the object's MeshRenderer draws.
+class MeshFilter final : public Component {
+ public:
+  MeshFilter() = default;
+  explicit MeshFilter(std::shared_ptr<Mesh> m) : mesh(std::move(m)) {}
+  std::shared_ptr<Mesh> mesh;
+};
+
+}  // namespace engine

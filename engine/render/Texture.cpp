@@ -1,0 +1,66 @@
+#include "engine/render/Texture.h"
+
+#include <fmt/format.h>
+#include <stb_image.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.f)); }
+}  // namespace
+
+Texture2D::Texture2D(int width, int height)
+    : Texture(std::max(1, width), std::max(1, height)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+
+std::shared_ptr<Texture2D> Texture2D::LoadImage(const std::string& path) {
+  int w = 0, h = 0, n = 0;
+  stbi_set_flip_vertically_on_load(1);
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) {
+    Log::Error(fmt::format("Could not read the image {}: {}", path, stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture2D>(w, h);
+  std::copy(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4, t->pixels_.begin());
+  stbi_image_free(data);
+  t->name = path;
+  return t;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Solid(const Color& c) {
+  auto t = std::make_shared<Texture2D>(1, 1);
+  t->Fill(c);
+  return t;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return colors::Clear;
+  const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+  return Color(pixels_[i] / 255.f, pixels_[i + 1] / 255.f, pixels_[i + 2] / 255.f, pixels_[i + 3] / 255.f);
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
+  pixels_[i] = ToByte(c.r);
+  pixels_[i + 1] = ToByte(c.g);
+  pixels_[i + 2] = ToByte(c.b);
+  pixels_[i + 3] = ToByte(c.a);
+}
+
+void Texture2D::Fill(const Color& c) {
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+}
+
+RenderTexture::RenderTexture(int width, int height, int depthBits)
+    : Texture(std::max(1, width), std::max(1, height)), depth_(depthBits) {
+  wrapMode = TextureWrapMode::Clamp;
+}
+
+}  // namespace engine

@@ -1,0 +1,307 @@
+#include "engine/ui/UISystem.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/GuiContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+std::vector<Canvas*> RootCanvases() {
+  std::vector<Canvas*> out;
+  World::Get().ForEachObject([&](GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->isRootCanvas()) out.push_back(c);
+  });
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+// Depth-first in sibling order: later siblings and children draw over earlier ones.
+void Walk(Transform* t, std::vector<Graphic*>& out) {
+  GameObject* go = t->gameObject();
+  if (!go->activeSelf()) return;
+  for (Graphic* g : go->GetComponents<Graphic>())
+    if (g->enabled()) out.push_back(g);
+  for (int i = 0; i < t->childCount(); ++i) Walk(t->GetChild(i), out);
+}
+
+void FitAndArrange(Transform* t, bool fit) {
+  GameObject* go = t->gameObject();
+  if (!go->activeSelf()) return;
+  if (fit) {
+    for (int i = 0; i < t->childCount(); ++i) FitAndArrange(t->GetChild(i), true);
+    if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) {
+      auto* r = RectTransform::Of(go);
+      for (int axis = 0; axis < 2; ++axis) {
+        const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
+        if (mode != ContentSizeFitter::FitMode::Unconstrained)
+          r->SetSizeWithCurrentAnchors(axis, LayoutGroup::PreferredSizeOf(r, axis));
+      }
+    }
+    return;
+  }
+  if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) g->Arrange();
+  for (int i = 0; i < t->childCount(); ++i) FitAndArrange(t->GetChild(i), false);
+}
+
+bool BlockedByGroup(const Transform* t) {
+  for (; t; t = t->parent())
+    if (auto* g = t->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return true;
+  return false;
+}
+
+ImU32 ToImColor(const Color& c) {
+  return IM_COL32(static_cast<int>(math::Clamp01(c.r) * 255.f + 0.5f), static_cast<int>(math::Clamp01(c.g) * 255.f + 0.5f),
+                  static_cast<int>(math::Clamp01(c.b) * 255.f + 0.5f), static_cast<int>(math::Clamp01(c.a) * 255.f + 0.5f));
+}
+}  // namespace
+
+std::vector<Graphic*> UISystem::DrawList() {
+  std::vector<Graphic*> out;
+  for (Canvas* c : RootCanvases()) Walk(c->transform(), out);
+  return out;
+}
+
+void UISystem::ResolveLayout() {
+  for (Canvas* c : RootCanvases()) {
+    FitAndArrange(c->transform(), true);
+    FitAndArrange(c->transform(), false);
+  }
+}
+
+std::vector<Graphic*> UISystem::RaycastAll(const Vector2& p) {
+  ResolveLayout();
+  std::vector<Graphic*> all = DrawList();
+  std::vector<Graphic*> hits;
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    Graphic* g = *it;
+    if (!g->raycastTarget || BlockedByGroup(g->transform())) continue;
+    if (g->rectTransform()->ScreenRect().Contains(p)) hits.push_back(g);
+  }
+  return hits;
+}
+
+Graphic* UISystem::Raycast(const Vector2& p) {
+  auto hits = RaycastAll(p);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+PointerHandler* UISystem::HandlerFor(GameObject* go) const {
+  for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+    for (auto& c : t->gameObject()->components())
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->enabled()) return h;
+  }
+  return nullptr;
+}
+
+void UISystem::BeginFrame() {
+  ResolveLayout();
+  SendPointer();
+}
+
+void UISystem::SendPointer() {
+  InputSystem& in = Run::Get<InputSystem>();
+  const Vector2 p = in.pointerPosition();
+  PointerEventData e;
+  e.position = p;
+  e.pressPosition = pressPosition_;
+  e.delta = p - lastPointer_;
+  if (in.pointerDown()) {
+    pressPosition_ = e.pressPosition = p;
+    e.delta = Vector2(0);
+    Graphic* hit = Raycast(p);
+    PointerHandler* h = hit ? HandlerFor(hit->gameObject()) : nullptr;
+    auto* field = h ? dynamic_cast<InputField*>(h) : nullptr;
+    if (focused_ && focused_.get() != field) focused_->DeactivateInputField();
+    if (h && h->AcceptsPointer()) {
+      auto* comp = dynamic_cast<Component*>(h);
+      pressed_ = comp;
+      dragging_ = comp;
+      h->OnPointerDown(e);
+    } else {
+      pressed_ = nullptr;
+      dragging_ = nullptr;
+    }
+  } else if (in.pointerHeld() && dragging_ && e.delta != Vector2(0)) {
+    if (auto* h = dynamic_cast<PointerHandler*>(dragging_.get())) h->OnDrag(e);
+  }
+  if (in.pointerUp()) {
+    if (Component* c = pressed_.get()) {
+      auto* h = dynamic_cast<PointerHandler*>(c);
+      h->OnPointerUp(e);
+      Graphic* hit = Raycast(p);
+      if (hit && HandlerFor(hit->gameObject()) == h && h->AcceptsPointer()) {
+        h->OnPointerClick(e);
+        if (auto* field = dynamic_cast<InputField*>(c); field && field->isFocused()) focused_ = field;
+      }
+    }
+    pressed_ = nullptr;
+    dragging_ = nullptr;
+  }
+  lastPointer_ = p;
+}
+
+GameObject* UISystem::FindByPath(const std::string& path) {
+  const size_t slash = path.find('/');
+  const std::string first = path.substr(0, slash);
+  GameObject* root = nullptr;
+  World::Get().ForEachObject([&](GameObject* go) {
+    if (!root && go->transform()->parent() == nullptr && go->name() == first) root = go;
+  });
+  if (!root || slash == std::string::npos) return root;
+  Transform* t = root->transform()->Find(path.substr(slash + 1));
+  return t ? t->gameObject() : nullptr;
+}
+
+bool UISystem::Press(const std::string& path) {
+  GameObject* go = FindByPath(path);
+  if (!go) {
+    lastFailure_ = "nothing at " + path;
+    return false;
+  }
+  return Press(go);
+}
+
+bool UISystem::Press(Component* target) { return Press(target ? target->gameObject() : nullptr); }
+
+bool UISystem::Press(GameObject* target) {
+  lastFailure_.clear();
+  if (!target || !target->activeInHierarchy()) {
+    lastFailure_ = "not active";
+    return false;
+  }
+  PointerHandler* h = HandlerFor(target);
+  if (!h) {
+    lastFailure_ = "no control";
+    return false;
+  }
+  if (!h->AcceptsPointer()) {
+    lastFailure_ = "not interactable";
+    return false;
+  }
+  if (BlockedByGroup(target->transform())) {
+    lastFailure_ = "under a canvas group that does not block raycasts";
+    return false;
+  }
+  const Vector2 centre = RectTransform::Of(target)->ScreenRect().center();
+  Graphic* top = Raycast(centre);
+  if (!top || HandlerFor(top->gameObject()) != h) {
+    lastFailure_ = top ? "covered by " + top->gameObject()->name() : "nothing catches the pointer there";
+    return false;
+  }
+  PointerEventData e;
+  e.position = e.pressPosition = centre;
+  h->OnPointerDown(e);
+  h->OnPointerUp(e);
+  h->OnPointerClick(e);
+  if (auto* field = dynamic_cast<InputField*>(h); field && field->isFocused()) focused_ = field;
+  return true;
+}
+
+void UISystem::Render() {
+  Renderer* r = Run::Find<Renderer>();
+  GuiContext* gui = Run::Find<GuiContext>();
+  if (!r || !r->isOpen() || !gui) return;
+  ResolveLayout();
+  gui->RenderFrame([this](ImDrawList* list) { Draw(list); });
+}
+
+void UISystem::Draw(ImDrawList* list) {
+  Renderer& renderer = Run::Get<Renderer>();
+  GuiContext& gui = Run::Get<GuiContext>();
+  const float fb = ImGui::GetIO().DisplayFramebufferScale.y > 0 ? ImGui::GetIO().DisplayFramebufferScale.y : 1.f;
+  const float H = static_cast<float>(Screen::height());
+  auto toIm = [&](float x, float y) { return ImVec2(x / fb, (H - y) / fb); };
+  for (Graphic* g : DrawList()) {
+    const Rect rr = g->rectTransform()->ScreenRect();
+    if (rr.width <= 0.f || rr.height <= 0.f) continue;
+    const Color c = g->EffectiveColor();
+    if (c.a <= 0.f) continue;
+    const ImU32 col = ToImColor(c);
+    const float k = g->rectTransform()->ScreenScale();
+    ImVec2 a = toIm(rr.x, rr.y + rr.height), b = toIm(rr.x + rr.width, rr.y);
+    if (auto* img = dynamic_cast<Image*>(g)) {
+      Vector4 uv = img->sprite ? img->sprite->uvRect : Vector4(0, 0, 1, 1);
+      if (img->type == Image::Type::Filled) {
+        const float f = math::Clamp01(img->fillAmount);
+        if (f <= 0.f) continue;
+        if (img->fillMethod == Image::FillMethod::Horizontal) {
+          b.x = a.x + (b.x - a.x) * f;
+          uv.z *= f;
+        } else {
+          a.y = b.y - (b.y - a.y) * f;
+          uv.w *= f;
+        }
+      }
+      if (img->preserveAspect && img->sprite && img->sprite->texture) {
+        const float texAspect = (static_cast<float>(img->sprite->texture->width()) * uv.z) /
+                                std::max(1.f, static_cast<float>(img->sprite->texture->height()) * uv.w);
+        const float w = b.x - a.x, h = b.y - a.y;
+        if (w / h > texAspect) {
+          const float nw = h * texAspect;
+          a.x += (w - nw) * 0.5f;
+          b.x = a.x + nw;
+        } else {
+          const float nh = w / texAspect;
+          a.y += (h - nh) * 0.5f;
+          b.y = a.y + nh;
+        }
+      }
+      const float rounding = img->cornerRadius * k / fb;
+      if (img->sprite && img->sprite->texture) {
+        const auto id = static_cast<std::uintptr_t>(renderer.TextureHandle(img->sprite->texture.get()));
+        // Textures keep row 0 at the bottom; the GUI's texture coordinates start at the top.
+        list->AddImageRounded(reinterpret_cast<ImTextureID>(id), a, b, ImVec2(uv.x, uv.y + uv.w), ImVec2(uv.x + uv.z, uv.y), col,
+                              rounding);
+      } else {
+        list->AddRectFilled(a, b, col, rounding);
+      }
+    } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+      if (!raw->texture) continue;
+      const auto id = static_cast<std::uintptr_t>(renderer.TextureHandle(raw->texture.get()));
+      const Vector4 uv = raw->uvRect;
+      list->AddImage(reinterpret_cast<ImTextureID>(id), a, b, ImVec2(uv.x, uv.y + uv.w), ImVec2(uv.x + uv.z, uv.y), col);
+    } else if (auto* text = dynamic_cast<Text*>(g)) {
+      const float px = text->fontSize * k;
+      if (px < 1.f) continue;
+      ImFont* font = gui.FontFor(px);
+      const auto lines = text->LayoutLines(px, rr.width);
+      const float lineH = px * 1.15f;
+      const float blockH = lineH * static_cast<float>(lines.size());
+      const int anchor = static_cast<int>(text->alignment);
+      const int col3 = anchor % 3, row3 = anchor / 3;
+      float top = row3 == 0 ? rr.y + rr.height : row3 == 1 ? rr.y + rr.height * 0.5f + blockH * 0.5f : rr.y + blockH;
+      list->PushClipRect(toIm(rr.x - 2.f, rr.y + rr.height + px * 0.3f), toIm(rr.x + rr.width + 2.f, rr.y - px * 0.3f), true);
+      for (const auto& line : lines) {
+        const float w = gui.TextWidth(line, px);
+        const float x = col3 == 0 ? rr.x : col3 == 1 ? rr.x + (rr.width - w) * 0.5f : rr.x + rr.width - w;
+        // ImGui places text by the top of the line box; centre the glyphs in the line height.
+        list->AddText(font, px / fb, toIm(x, top - (lineH - px) * 0.5f), col, line.c_str(), line.c_str() + line.size());
+        top -= lineH;
+      }
+      list->PopClipRect();
+    }
+  }
+}
+
+}  // namespace engine

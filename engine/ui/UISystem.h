@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Run.h"
+#include "engine/ui/PointerHandler.h"
+
+struct ImDrawList;
+
+namespace engine {
+
+class Canvas;
+class Component;
+class GameObject;
+class Graphic;
+class InputField;
+class RectTransform;
+
+// Runs the retained UI each frame: resolves layouts, sends the pointer to the topmost control
+// under it, draws every canvas over the 3D picture. It works the same without a window, and
+// lets tests press controls by reference or path.
+class UISystem final : public System {
+ public:
+  UISystem() = default;
+  // Samples after input (-100); draws after the 3D picture (0).
+  int Order() const override { return 10; }
+  void BeginFrame() override;
+  void Render() override;
+
+  // Lays out every canvas now (also done before each hit test and draw).
+  void ResolveLayout();
+  // The topmost graphic under a screen point that catches the pointer, or nullptr.
+  Graphic* Raycast(const Vector2& screenPoint);
+  // Every graphic under the point, topmost first.
+  std::vector<Graphic*> RaycastAll(const Vector2& screenPoint);
+
+  // Taps a control as a player would: it must be active, interactable, not under a canvas
+  // group that blocks it, and the topmost thing at its centre. Returns whether it was tapped.
+  bool Press(GameObject* target);
+  bool Press(Component* target);
+  // "Canvas/Panel/Button": the first segment names a root object of a loaded scene.
+  bool Press(const std::string& path);
+  static GameObject* FindByPath(const std::string& path);
+  // Why the last Press did nothing, for test messages.
+  const std::string& lastPressFailure() const { return lastFailure_; }
+
+  // Draw order of every active canvas's elements (for tests and drawing).
+  std::vector<Graphic*> DrawList();
+
+ private:
+  struct Hit {
+    Graphic* graphic;
+    bool blocked;  // under a canvas group that does not block raycasts
+  };
+  PointerHandler* HandlerFor(GameObject* go) const;
+  void Draw(ImDrawList* list);
+  void SendPointer();
+
+  Ref<Component> pressed_;
+  Ref<Component> dragging_;
+  Ref<InputField> focused_;
+  Vector2 pressPosition_{0};
+  Vector2 lastPointer_{0};
+  std::string lastFailure_;
+};
+
+}  // namespace engine
