@@ -14,6 +14,9 @@ namespace content {
 void RegisterStartupScene();
 void RegisterEnvScene();
 void RegisterMatchCameraRig();
+void RegisterHudTemplate();
+void RegisterMatchCanvasTemplate();
+void RegisterControlGuideTemplates();
 
 namespace {
 void RegisterLayers() {
@@ -53,6 +56,9 @@ void RegisterAll() {
   RegisterInputBindings();
   RegisterEnvScene();
   RegisterMatchCameraRig();
+  RegisterHudTemplate();
+  RegisterMatchCanvasTemplate();
+  RegisterControlGuideTemplates();
 }
 
 }  // namespace content

@@ -5,6 +5,8 @@
 #include "content/templates/Templates.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/Light.h"
+#include "match/HudUI.h"
+#include "match/MatchLinks.h"
 #include "tests/support/RenderTest.h"
 
 namespace {
@@ -35,6 +37,35 @@ TEST_F(EnvLookTest, MatchCameraShowsCourtLinesAndNet) {
   auto shot = Capture("env_match_camera");
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->width(), kWidth);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnvLookTest, HudAndTopBarOverTheCourt) {
+  MatchLinks::fallback().profileName = "Alex";
+  MatchLinks::fallback().aiNameSelected = "Riley";
+  MatchLinks::fallback().playerScore = 4;
+  MatchLinks::fallback().aiScore = 2;
+  MatchLinks::fallback().mobile = true;
+  LoadEnvWithCameras();
+  engine::GameObject* canvas = engine::Instantiate(engine::Resources::Load<engine::Template>(content::templates::kMatchCanvas));
+  engine::GameObject* hudObject = engine::Instantiate(engine::Resources::Load<engine::Template>(content::templates::kHud));
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_NE(hudObject, nullptr);
+  hudObject->GetComponent<HudUI>()->SetHudUIState(BaseStateName::Locomotion);
+  Step(2);
+  auto shot = Capture("env_hud_top_bar");
+  ASSERT_NE(shot, nullptr);
+}
+
+TEST_F(EnvLookTest, ControlsGuide) {
+  LoadEnvWithCameras();
+  engine::Instantiate(engine::Resources::Load<engine::Template>(content::templates::kControlGuide));
+  Step(2);
+  auto shot = Capture("env_controls_guide");
+  ASSERT_NE(shot, nullptr);
 }
 
 }  // namespace
