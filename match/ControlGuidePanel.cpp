@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "match/ControlGuideRow.h"
 #include "match/MatchLinks.h"
-#include "match/UiAnimation.h"
+#include "engine/tween/Tweens.h"
 
 void ControlGuidePanel::Start() {
   AssginDataFromScriptable();
@@ -32,5 +32,5 @@ void ControlGuidePanel::ContineBtnReference() {
     finish();
     return;
   }
-  ui_animation::ScaleTo(this, popUpUI.get(), 0.f, kShrinkSeconds, ui_animation::Ease::InOutSine, finish);
+  engine::Tweens::ScaleLocal(popUpUI.get(), 0.f, kShrinkSeconds).SetEase(engine::Ease::InOutSine).OnComplete(finish);
 }

@@ -1,6 +1,8 @@
 #include "match/GamePlayTopBar.h"
 
 #include "match/MatchLinks.h"
+#include "match/RuleManager.h"
+#include "match/RuntimeVariables.h"
 
 void GamePlayTopBar::UpdatePlayerScore(std::string score) {
   if (playerTxt) playerTxt->set_text(std::move(score));
@@ -12,28 +14,32 @@ void GamePlayTopBar::UpdateAIScore(std::string score) {
 
 void GamePlayTopBar::SetSpriteAvatar(engine::Image* playerImg, engine::Image* aiImg) {
   if (!avatarSprites) return;
+  const RuntimeVariables* rv = RuntimeVariables::Instance();
   if (playerImg) playerImg->sprite = avatarSprites->At(MatchLinks::LastCharacterSelected());
-  if (aiImg) aiImg->sprite = avatarSprites->At(MatchLinks::AiSelectedNum());
+  if (aiImg) aiImg->sprite = avatarSprites->At(rv ? rv->aiSelectedNum : 0);
 }
 
 void GamePlayTopBar::OnEnable() {
-  MatchLinks::OnPlayerScoreUpdated().Add(this, &GamePlayTopBar::UpdatePlayerScore);
-  MatchLinks::OnAIScoreUpdated().Add(this, &GamePlayTopBar::UpdateAIScore);
+  RuleManager::OnPlayerScoreUpdated.Add(this, &GamePlayTopBar::UpdatePlayerScore);
+  RuleManager::OnAIScoreUpdated.Add(this, &GamePlayTopBar::UpdateAIScore);
+  const RuntimeVariables* rv = RuntimeVariables::Instance();
   const std::string profileName = MatchLinks::ProfilePlayerName();
-  const std::string aiName = MatchLinks::AiNameSelected();
-  if (serviceTxt) serviceTxt->set_text(MatchLinks::CurrentServer() == PlayerType::AI ? aiName : profileName);
+  const std::string aiName = rv ? rv->aiNameSelected : std::string();
+  const bool aiServes = rv && rv->currentServer == PlayerType::AI;
+  if (serviceTxt) serviceTxt->set_text(aiServes ? aiName : profileName);
   SetSpriteAvatar(playerData.playerImg.get(), aiData.playerImg.get());
   if (playerData.playerName) playerData.playerName->set_text(profileName);
   if (aiData.playerName) aiData.playerName->set_text(aiName);
 }
 
 void GamePlayTopBar::Start() {
-  UpdatePlayerScore(std::to_string(MatchLinks::PlayerScore()));
-  UpdateAIScore(std::to_string(MatchLinks::AIScore()));
+  const RuntimeVariables* rv = RuntimeVariables::Instance();
+  UpdatePlayerScore(std::to_string(rv ? rv->playerScore : 0));
+  UpdateAIScore(std::to_string(rv ? rv->aiScore : 0));
   SetSpriteAvatar(playerData.playerImg.get(), aiData.playerImg.get());
 }
 
 void GamePlayTopBar::OnDisable() {
-  MatchLinks::OnPlayerScoreUpdated().Remove(this, &GamePlayTopBar::UpdatePlayerScore);
-  MatchLinks::OnAIScoreUpdated().Remove(this, &GamePlayTopBar::UpdateAIScore);
+  RuleManager::OnPlayerScoreUpdated.Remove(this, &GamePlayTopBar::UpdatePlayerScore);
+  RuleManager::OnAIScoreUpdated.Remove(this, &GamePlayTopBar::UpdateAIScore);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "match/GamePlayTopBar.h"
 #include "match/MatchLinks.h"
+#include "match/RuntimeVariables.h"
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
@@ -65,6 +66,12 @@ void HudUI::QuitBtnReference() {
   engine::Time::set_timeScale(1.f);
   engine::SceneManager::LoadScene(kMenuScene);
   MatchLinks::PlayMenuMusicWithFade();
-  MatchLinks::ResetForQuit();
+  if (RuntimeVariables* rv = RuntimeVariables::Instance()) {
+    rv->hudUI = nullptr;
+    rv->aiScore = 0;
+    rv->playerScore = 0;
+    rv->isMatchStarted = false;
+    rv->currentLevelSelected = MatchLinks::LastEnvSelected();
+  }
   MatchLinks::HideBanner();
 }

@@ -1,74 +1,45 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Event.h"
 #include "rally/BaseState.h"
 
 class GamePlayTopBar;
-class HudUI;
 namespace engine {
 class Transform;
 }
 
-// Where the HUD, the panels and the cameras reach the run-time state, the rules' callbacks, the
-// match conductor, the profile, the save record and the services. Each link is null-safe: a
-// scene started on its own (a test, Lucky Shot) has no conductor, and a missing service is a
-// logged no-op. Until the holders exist, the links keep their values here.
+// Where the HUD, the panels and the cameras reach the parts of the game that may be missing:
+// the run-time state, the match conductor, the profile, the save record, the court dresser and
+// the services. Each link is null-safe: a scene started on its own (a test, Lucky Shot) has no
+// conductor, and a missing service is a logged no-op.
 class MatchLinks {
  public:
   MatchLinks() = delete;
 
-  // The run-time state.
+  // The mobile layout of the global settings (PC when there are no settings).
   static bool IsMobile();
-  static int PlayerScore();
-  static int AIScore();
-  static PlayerType CurrentServer();
-  static std::string AiNameSelected();
-  static int AiSelectedNum();
-  static void SetHud(HudUI* hud);
-  static HudUI* Hud();
-  // The resets of the match's Quit: HUD none, scores 0, match not started, level back to the saved one.
-  static void ResetForQuit();
-  // The court's depth of field (through the court dresser when one is registered).
+  // The court's depth of field: through the court dresser once it registers itself, else the
+  // backdrop's volume directly.
   static void SetCourtDepthOfField(bool on);
+  static bool CourtDepthOfField();
 
-  // The rules' score callbacks (the new score as decimal text).
-  static engine::Event<std::string>& OnPlayerScoreUpdated();
-  static engine::Event<std::string>& OnAIScoreUpdated();
-
-  // The match conductor, when a live one exists.
+  // The match conductor, when a live one exists, its top bar and its player's hitter.
   static bool HasConductor();
   static GamePlayTopBar* ConductorTopBar();
   static engine::Transform* ConductorPlayerHitter();
   static void StartGameAfterCutScene();
 
-  // The profile and the save record.
+  // The profile's name (the saved name until the profile exists), the saved character and level.
   static std::string ProfilePlayerName();
   static int LastCharacterSelected();
+  static int LastEnvSelected();
 
   // Services.
   static void ShowInterstitialAd();
   static void HideBanner();
+  // The menu music with a fade-in, then the music source at full volume.
   static void PlayMenuMusicWithFade();
 
-  // Values used until the holders exist (tests set them).
-  struct Fallback {
-    bool mobile = false;
-    int playerScore = 0;
-    int aiScore = 0;
-    PlayerType currentServer = PlayerType::Player;
-    std::string aiNameSelected;
-    int aiSelectedNum = 0;
-    std::string profileName = "Player";
-    int lastCharacterSelected = 0;
-    int lastEnvSelected = 0;
-    int currentLevelSelected = 0;
-    bool isMatchStarted = false;
-    bool depthOfField = false;
-    float musicVolume = 1.f;
-    int interstitialsShown = 0;
-    int bannersHidden = 0;
-    int menuMusicStarts = 0;
-  };
-  static Fallback& fallback();
+  // The profile's name when no name was ever chosen.
+  static constexpr const char* kDefaultPlayerName = "Player";
 };

@@ -3,8 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "match/GamePlayTopBar.h"
-#include "match/MatchLinks.h"
-#include "match/UiAnimation.h"
+#include "engine/tween/Tweens.h"
+#include "match/RuleManager.h"
+#include "match/RuntimeVariables.h"
 
 void ScoreScreenPanel::UpdatePlayerScore(std::string score) {
   if (!playerTxt) return;
@@ -19,30 +20,31 @@ void ScoreScreenPanel::UpdateAIScore(std::string score) {
 }
 
 void ScoreScreenPanel::AnimateTextScale(engine::Text* text) {
-  if (!text || !isActiveAndEnabled()) return;
+  if (!text) return;
+  engine::Transform* t = text->transform();
   // Two pops on one text would fight over its scale; the newest wins.
-  engine::Coroutine& slot = text == playerTxt.get() ? playerPop_ : aiPop_;
-  StopCoroutine(slot);
-  slot = ui_animation::Pop(this, text->transform());
+  engine::Tweens::KillTweensOf(t);
+  t->set_localScale(engine::Vector3(1));
+  engine::Tweens::NewSequence(t)
+      .Append(engine::Tweens::ScaleLocal(t, kPopScale, kPopSeconds).SetEase(engine::Ease::OutQuad))
+      .Append(engine::Tweens::ScaleLocal(t, 1.f, kPopSeconds).SetEase(engine::Ease::InQuad));
 }
 
 void ScoreScreenPanel::OnCompleteFunct() {
-  UpdatePlayerScore(std::to_string(MatchLinks::PlayerScore()));
-  UpdateAIScore(std::to_string(MatchLinks::AIScore()));
+  const RuntimeVariables* rv = RuntimeVariables::Instance();
+  UpdatePlayerScore(std::to_string(rv ? rv->playerScore : 0));
+  UpdateAIScore(std::to_string(rv ? rv->aiScore : 0));
 }
 
 void ScoreScreenPanel::OnEnable() {
-  MatchLinks::OnPlayerScoreUpdated().Add(this, &ScoreScreenPanel::UpdatePlayerScore);
-  MatchLinks::OnAIScoreUpdated().Add(this, &ScoreScreenPanel::UpdateAIScore);
+  RuleManager::OnPlayerScoreUpdated.Add(this, &ScoreScreenPanel::UpdatePlayerScore);
+  RuleManager::OnAIScoreUpdated.Add(this, &ScoreScreenPanel::UpdateAIScore);
   if (GamePlayTopBar* bar = topBarForImgs.get()) bar->SetSpriteAvatar(playerAvatar.get(), aiAvatar.get());
 }
 
-void ScoreScreenPanel::Start() {
-  UpdatePlayerScore(std::to_string(MatchLinks::PlayerScore()));
-  UpdateAIScore(std::to_string(MatchLinks::AIScore()));
-}
+void ScoreScreenPanel::Start() { OnCompleteFunct(); }
 
 void ScoreScreenPanel::OnDisable() {
-  MatchLinks::OnPlayerScoreUpdated().Remove(this, &ScoreScreenPanel::UpdatePlayerScore);
-  MatchLinks::OnAIScoreUpdated().Remove(this, &ScoreScreenPanel::UpdateAIScore);
+  RuleManager::OnPlayerScoreUpdated.Remove(this, &ScoreScreenPanel::UpdatePlayerScore);
+  RuleManager::OnAIScoreUpdated.Remove(this, &ScoreScreenPanel::UpdateAIScore);
 }

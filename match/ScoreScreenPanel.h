@@ -28,7 +28,6 @@ class ScoreScreenPanel : public engine::Behaviour {
   void Start() override;
   void OnDisable() override;
 
- private:
-  engine::Coroutine playerPop_;
-  engine::Coroutine aiPop_;
+  static constexpr float kPopScale = 1.2f;
+  static constexpr float kPopSeconds = 0.2f;
 };

@@ -6,7 +6,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/render/Light.h"
 #include "match/HudUI.h"
-#include "match/MatchLinks.h"
+#include "data/GameDataAccessor.h"
+#include "match/RuntimeVariables.h"
 #include "tests/support/RenderTest.h"
 
 namespace {
@@ -44,12 +45,17 @@ TEST_F(EnvLookTest, MatchCameraShowsCourtLinesAndNet) {
 namespace {
 
 TEST_F(EnvLookTest, HudAndTopBarOverTheCourt) {
-  MatchLinks::fallback().profileName = "Alex";
-  MatchLinks::fallback().aiNameSelected = "Riley";
-  MatchLinks::fallback().playerScore = 4;
-  MatchLinks::fallback().aiScore = 2;
-  MatchLinks::fallback().mobile = true;
   LoadEnvWithCameras();
+  auto* rv = engine::GameObject::Create("RuntimeVariables")->AddComponent<RuntimeVariables>();
+  Step(1);
+  rv->globalSettings = std::make_shared<GlobalSettings>();
+  rv->globalSettings->currentPlatform = PlatformType::Mobile;
+  rv->aiNameSelected = "Riley";
+  rv->aiSelectedNum = 3;
+  rv->playerScore = 4;
+  rv->aiScore = 2;
+  GameDataAccessor::gameData = std::make_shared<GameData>();
+  GameDataAccessor::gameData->playerSelectedName = "Alex";
   engine::GameObject* canvas = engine::Instantiate(engine::Resources::Load<engine::Template>(content::templates::kMatchCanvas));
   engine::GameObject* hudObject = engine::Instantiate(engine::Resources::Load<engine::Template>(content::templates::kHud));
   ASSERT_NE(canvas, nullptr);
