@@ -43,7 +43,7 @@ struct StadiumSize {
   float groundHalfX = 15.f;  // 30 x 40 m of run-off ground
   float groundHalfZ = 20.f;
   float wallX = 9.f;         // the low perimeter wall
-  float wallZ = 12.5f;
+  float wallZ = 12.f;
   float wallHeight = 1.f;
   float standStartX = 10.f;
   float standStartZ = 13.2f;

@@ -1,0 +1,137 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/input/InputMap.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/OnScreenButton.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/input/TouchController.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/TestRun.h"
+
+namespace {
+
+using engine::Input;
+using engine::Vector2;
+
+class InputTest : public testing_support::RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    engine::InputMap::Set({{"Horizontal", {"A", "Left"}, {"D", "Right"}, engine::GamepadAxis::LeftX, false},
+                           {"Vertical", {"S"}, {"W"}, engine::GamepadAxis::LeftY, true}},
+                          {{"Fire", {"Space"}, {engine::GamepadButton::South}}, {"Jump", {"J"}, {}}});
+    engine::SceneManager::CreateScene("Input");
+  }
+  static void Key(const char* name, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = SDL_GetKeyFromName(name);
+    engine::Run::Get<engine::InputSystem>().HandleEvent(&e);
+  }
+};
+
+TEST_F(InputTest, AxesAreExactlyZeroAtRestAndButtonsGoDownOnce) {
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+  EXPECT_EQ(Input::GetAxis("Vertical"), 0.f);
+  EXPECT_EQ(Input::GetAxis("No Such Axis"), 0.f);
+  auto& script = Input::scripted();
+  script.SetAxis("Horizontal", 3.f);
+  script.Press("Fire");
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 1.f);
+  EXPECT_TRUE(Input::GetButtonDown("Fire"));
+  EXPECT_TRUE(Input::GetButton("Fire"));
+  Step();
+  EXPECT_FALSE(Input::GetButtonDown("Fire"));
+  EXPECT_FALSE(Input::GetButton("Fire"));
+  EXPECT_TRUE(Input::GetButtonUp("Fire"));
+  script.SetAxis("Horizontal", 0.f);
+  script.Hold("Jump");
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  Step();
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  EXPECT_FALSE(Input::GetButtonDown("Jump"));
+}
+
+// Keys by name drive the axes digitally (opposite keys cancel) and the buttons once per press.
+TEST_F(InputTest, KeyboardDrivesTheNamedAxesAndButtons) {
+  Step();
+  Key("A", true);
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), -1.f);
+  Key("Right", true);
+  Key("W", true);
+  Key("Space", true);
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+  EXPECT_EQ(Input::GetAxis("Vertical"), 1.f);
+  EXPECT_TRUE(Input::GetButtonDown("Fire"));
+  Step();
+  EXPECT_FALSE(Input::GetButtonDown("Fire"));
+  EXPECT_TRUE(Input::GetButton("Fire"));
+  Key("A", false);
+  Key("Right", false);
+  Key("W", false);
+  Key("Space", false);
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+  EXPECT_EQ(Input::GetAxis("Vertical"), 0.f);
+  EXPECT_TRUE(Input::GetButtonUp("Fire"));
+}
+
+// The on-screen stick and buttons feed the same names once their controller is connected; the
+// stick returns to exactly 0 when let go.
+TEST_F(InputTest, OnScreenControlsFeedTheMapWhileConnected) {
+  engine::GameObject* root = engine::GameObject::Create("Hud");
+  engine::RectTransform::Of(root);
+  root->AddComponent<engine::Canvas>();
+  auto* touch = root->AddComponent<engine::TouchController>();
+  engine::GameObject* stickObject = engine::GameObject::Create("Stick", root->transform());
+  engine::RectTransform::Of(stickObject)->Place({0, 0}, {0.5f, 0.5f}, {230, 230}, {320, 320});
+  stickObject->AddComponent<engine::Image>();
+  auto* stick = stickObject->AddComponent<engine::OnScreenJoystick>();
+  stick->horizontalAxis = "Horizontal";
+  stick->verticalAxis = "Vertical";
+  stick->radius = 160;
+  engine::GameObject* fire = engine::GameObject::Create("Fire", root->transform());
+  engine::RectTransform::Of(fire)->Place({1, 0}, {0.5f, 0.5f}, {-230, 230}, {220, 220});
+  fire->AddComponent<engine::Image>();
+  fire->AddComponent<engine::OnScreenButton>("Fire");
+
+  auto& pointer = Input::scripted();
+  pointer.PointerDown({230, 230});
+  Step();
+  pointer.PointerMove({230 + 80, 230});
+  Step(2);
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f) << "not connected yet";
+  touch->Connect();
+  Step();
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.5f, 1e-4f);
+  EXPECT_EQ(Input::GetAxis("Vertical"), 0.f);
+  pointer.PointerMove({230 + 400, 230 + 400});
+  Step(2);
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.7071f, 1e-3f);
+  pointer.PointerUp();
+  Step(2);
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+  EXPECT_EQ(Input::GetAxis("Vertical"), 0.f);
+
+  // A tap on the on-screen button is one press of the named button.
+  pointer.PointerDown({1920 - 230, 230});
+  pointer.PointerUp();
+  Step();
+  Step();
+  EXPECT_TRUE(Input::GetButtonDown("Fire"));
+  Step();
+  EXPECT_FALSE(Input::GetButtonDown("Fire"));
+  root->SetActive(false);
+  EXPECT_FALSE(touch->connected());
+}
+
+}  // namespace
