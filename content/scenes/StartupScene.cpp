@@ -3,6 +3,7 @@
 #include "audio/SoundClips.h"
 #include "audio/SoundManager.h"
 #include "content/Content.h"
+#include "content/templates/Templates.h"
 #include "data/GameDataAccessor.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -37,6 +38,7 @@ void RegisterStartupScene() {
     // Released build: Play opens mode selection instead of going straight to Lucky Shot.
     vars->GameStatus = GameStatus::postLaunch;
     vars->randomNames = OpponentNames();
+    vars->hudUIPrefab = engine::Resources::Load<engine::Template>(templates::kHud);
   });
 }
 

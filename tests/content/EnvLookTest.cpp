@@ -24,6 +24,17 @@ class EnvLookTest : public testing_support::RenderTest {
     camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
   }
+  // The brightest pixel within one pixel of a world point: thin lines far away cover a pixel or two.
+  engine::Color BrightestNear(const engine::Texture2D& shot, const Vector3& world) {
+    const Vector3 p = camera->WorldToScreenPoint(world);
+    engine::Color best(0);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const engine::Color c = shot.GetPixel(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy);
+        if (c.r + c.g + c.b > best.r + best.g + best.b) best = c;
+      }
+    return best;
+  }
   engine::Color PixelAt(const engine::Texture2D& shot, const Vector3& world) {
     const Vector3 p = camera->WorldToScreenPoint(world);
     return shot.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
@@ -37,7 +48,38 @@ TEST_F(EnvLookTest, MatchCameraShowsCourtLinesAndNet) {
   Step(2);
   auto shot = Capture("env_match_camera");
   ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(shot->width(), kWidth);
+  ASSERT_EQ(shot->width(), kWidth);
+  namespace pal = content::palette;
+  // The surfaces, lit by the sun: the hue stays, the brightness varies.
+  auto bluish = [](const engine::Color& c) { return c.b > c.r + 0.25f && c.b > c.g + 0.1f; };
+  auto white = [](const engine::Color& c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; };
+  auto lum = [](const engine::Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  const engine::Color outer = PixelAt(*shot, {1.5f, 0, -4.5f});
+  const engine::Color kitchen = PixelAt(*shot, {1.5f, 0, -1.0f});
+  EXPECT_TRUE(bluish(outer)) << outer.r << " " << outer.g << " " << outer.b;
+  EXPECT_TRUE(bluish(kitchen));
+  EXPECT_GT(lum(kitchen), lum(outer)) << "the kitchen is the lighter blue";
+  EXPECT_LT(ColorDistance(PixelAt(*shot, {-1.5f, 0, -4.5f}), outer), 12) << "both service courts alike";
+  // The camera sits on the court's axis: the centre line runs through the middle of the picture.
+  EXPECT_TRUE(white(shot->GetPixel(kWidth / 2, kHeight / 2 - 120)));
+  for (const Vector3 line : {Vector3(3.022f, 0, -4.5f), Vector3(-3.022f, 0, -4.5f), Vector3(0, 0, -6.68f),
+                             Vector3(1.5f, 0, -2.1336f), Vector3(0, 0, -4.5f)})
+    EXPECT_TRUE(white(BrightestNear(*shot, line))) << line.x << " " << line.z;
+  // Far away a 5 cm line covers less than a pixel: it still shows, lighter than the court.
+  EXPECT_GT(lum(BrightestNear(*shot, {1.5f, 0, 6.68f})), lum(PixelAt(*shot, {1.5f, 0, 6.2f})) + 0.1f);
+  // The ground around the court is green.
+  const engine::Color apron = PixelAt(*shot, {5.f, 0, -5.f});
+  EXPECT_GT(apron.g, apron.r + 0.15f);
+  EXPECT_GT(apron.g, apron.b + 0.1f);
+  // The net: a dark band across the court, with the white tape along its top.
+  const engine::Color net = PixelAt(*shot, {1.f, 0.45f, 0});
+  EXPECT_LT(lum(net), lum(kitchen) * 0.8f);
+  EXPECT_TRUE(white(BrightestNear(*shot, {1.f, 0.855f, 0})));
+  // The sky above the stands.
+  const engine::Color sky = shot->GetPixel(kWidth / 2, kHeight - 4);
+  EXPECT_GT(sky.b, 0.75f);
+  EXPECT_GT(sky.b, sky.r);
+  (void)pal::CourtLine;
 }
 
 }  // namespace
@@ -64,6 +106,22 @@ TEST_F(EnvLookTest, HudAndTopBarOverTheCourt) {
   Step(2);
   auto shot = Capture("env_hud_top_bar");
   ASSERT_NE(shot, nullptr);
+  // The bar (1100 x 120 reference pixels at the top centre) is dark with light name text and
+  // the scores in the accent colour.
+  const float k = static_cast<float>(kHeight) / 1080.f;
+  const int x0 = static_cast<int>((1920.f / 2 - 550.f) * k), x1 = static_cast<int>((1920.f / 2 + 550.f) * k);
+  const int y0 = static_cast<int>((1080.f - 22.f - 120.f) * k), y1 = static_cast<int>((1080.f - 22.f) * k);
+  int light = 0, accent = 0, dark = 0;
+  for (int y = y0 + 2; y < y1 - 2; ++y)
+    for (int x = x0 + 2; x < x1 - 2; ++x) {
+      const engine::Color c = shot->GetPixel(x, y);
+      if (c.r > 0.85f && c.g > 0.85f && c.b > 0.85f) ++light;
+      if (ColorDistance(c, content::palette::Accent) < 60) ++accent;
+      if (c.r < 0.25f && c.g < 0.25f && c.b < 0.35f) ++dark;
+    }
+  EXPECT_GT(light, 150) << "name text";
+  EXPECT_GT(accent, 100) << "score digits";
+  EXPECT_GT(dark, (x1 - x0) * (y1 - y0) / 3) << "the bar's panel";
 }
 
 TEST_F(EnvLookTest, ControlsGuide) {
