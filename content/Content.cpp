@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/InputBindings.h"
+#include "content/Players.h"
 #include "content/Rally.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/core/Layers.h"
@@ -52,6 +53,8 @@ void RegisterAll() {
   RegisterSounds();
   RegisterStartupScene();
   RegisterRallyTemplates();
+  RegisterCharacterBodies();
+  RegisterPlayerTemplates();
   RegisterBallLabScene();
   RegisterInputBindings();
   RegisterEnvScene();
