@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "content/templates/Templates.h"
 #include "data/GameDataAccessor.h"
+#include "data/QualitySettingManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,8 @@ void RegisterStartupScene() {
     // Released build: Play opens mode selection instead of going straight to Lucky Shot.
     vars->GameStatus = GameStatus::postLaunch;
     vars->randomNames = OpponentNames();
+
+    engine::GameObject::Create("QualitySettingManager")->AddComponent<QualitySettingManager>();
     vars->hudUIPrefab = engine::Resources::Load<engine::Template>(templates::kHud);
   });
 }
