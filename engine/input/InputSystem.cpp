@@ -44,6 +44,15 @@ std::string KeyName(const std::string& name) {
   std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
   return n;
 }
+// Window points to drawable pixels (they differ on high-density screens).
+float PixelScale(Uint32 windowId) {
+  SDL_Window* w = SDL_GetWindowFromID(windowId);
+  if (!w) return 1.f;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  SDL_GL_GetDrawableSize(w, &dw, &dh);
+  return ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.f;
+}
 }  // namespace
 
 InputSystem::InputSystem() = default;
@@ -110,19 +119,23 @@ void InputSystem::HandleEvent(const void* raw) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
         mouseHeld_ = mouseDown_ = true;
-        mouse_ = Vector2(static_cast<float>(e.button.x), static_cast<float>(screenH - e.button.y));
+        const float k = PixelScale(e.button.windowID);
+        mouse_ = Vector2(static_cast<float>(e.button.x) * k, static_cast<float>(screenH) - static_cast<float>(e.button.y) * k);
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
         mouseHeld_ = false;
         mouseUp_ = true;
-        mouse_ = Vector2(static_cast<float>(e.button.x), static_cast<float>(screenH - e.button.y));
+        const float k = PixelScale(e.button.windowID);
+        mouse_ = Vector2(static_cast<float>(e.button.x) * k, static_cast<float>(screenH) - static_cast<float>(e.button.y) * k);
       }
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
-        mouse_ = Vector2(static_cast<float>(e.motion.x), static_cast<float>(screenH - e.motion.y));
+      if (e.motion.which != SDL_TOUCH_MOUSEID) {
+        const float k = PixelScale(e.motion.windowID);
+        mouse_ = Vector2(static_cast<float>(e.motion.x) * k, static_cast<float>(screenH) - static_cast<float>(e.motion.y) * k);
+      }
       break;
     case SDL_FINGERDOWN:
       if (fingerId_ < 0) {

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
@@ -7,6 +8,11 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Volume.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/RenderTest.h"
 
 namespace {
@@ -77,6 +83,91 @@ TEST_F(OffscreenRenderTest, QualityLevelsChangeRenderSettings) {
   auto shot = Capture("render_low_quality");
   ASSERT_NE(shot, nullptr);
   EXPECT_LT(ColorDistance(shot->GetPixel(kWidth / 2, kHeight / 2), engine::colors::Green), 6);
+}
+
+// A second camera draws only its layer into a texture; the main camera leaves that layer out;
+// a UI image shows the texture over the main picture.
+TEST_F(OffscreenRenderTest, RenderTextureCameraAndCullingMask) {
+  engine::SceneManager::CreateScene("Test");
+  constexpr int kPreviewLayer = 16;
+  engine::Camera* main = LookDown(10.f);
+  main->cullingMask = ~engine::LayerMask::Bit(kPreviewLayer);
+  GameObject* figure = Shape("Figure", engine::Mesh::Box({2, 2, 2}), engine::colors::Green, {0, 0, 0}, engine::ShaderKind::Unlit);
+  figure->SetLayerRecursively(kPreviewLayer);
+
+  GameObject* previewObject = GameObject::Create("RenderCamera_0");
+  auto* preview = previewObject->AddComponent<engine::Camera>();
+  preview->targetTexture = std::make_shared<engine::RenderTexture>(256, 256, 16);
+  preview->cullingMask = engine::LayerMask::Bit(kPreviewLayer);
+  preview->backgroundColor = engine::colors::Clear;
+  preview->fieldOfView = 35.f;
+  previewObject->transform()->set_position({0, 0, -6});
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  engine::RectTransform::Of(canvas);
+  canvas->AddComponent<engine::Canvas>();
+  GameObject* frame = GameObject::Create("Preview", canvas->transform());
+  engine::RectTransform::Of(frame)->Place({0, 0}, {0, 0}, {0, 0}, {400, 400});
+  frame->AddComponent<engine::RawImage>()->texture = preview->targetTexture;
+
+  auto shot = Capture("render_texture_preview");
+  ASSERT_NE(shot, nullptr);
+  // The main view shows no figure at the centre; the preview in the corner shows it.
+  EXPECT_LT(ColorDistance(shot->GetPixel(kWidth / 2, kHeight / 2), engine::colors::Black), 6);
+  const int corner = static_cast<int>(200.f * kHeight / 1080.f);
+  EXPECT_LT(ColorDistance(shot->GetPixel(corner, corner), engine::colors::Green), 6);
+}
+
+// Depth of field blurs the 3D picture away from the focus when switched on, and only then.
+TEST_F(OffscreenRenderTest, DepthOfFieldBlursWhenActive) {
+  engine::SceneManager::CreateScene("Test");
+  engine::Camera* cam = LookDown(10.f);
+  Shape("Block", engine::Mesh::Box({2, 2, 2}), engine::colors::White, {0, 0, 0}, engine::ShaderKind::Unlit);
+  auto profile = std::make_shared<engine::VolumeProfile>();
+  profile->depthOfField = std::make_shared<engine::DepthOfField>();
+  profile->depthOfField->focusDistance = 1.f;
+  profile->depthOfField->focusRange = 1.f;
+  profile->depthOfField->maxBlur = 12.f;
+  GameObject::Create("Volume")->AddComponent<engine::Volume>(profile);
+  const Vector3 edge = cam->WorldToScreenPoint({1, 1, 0});
+  const int ex = static_cast<int>(edge.x) + 3, ey = static_cast<int>(edge.y);
+  auto sharp = Capture("render_dof_off");
+  ASSERT_NE(sharp, nullptr);
+  EXPECT_LT(sharp->GetPixel(ex, ey).r, 0.05f);
+  profile->depthOfField->active = true;
+  auto blurred = Capture("render_dof_on");
+  ASSERT_NE(blurred, nullptr);
+  EXPECT_GT(blurred->GetPixel(ex, ey).r, 0.1f) << "light bleeds past the block's edge";
+}
+
+// The window's mouse events reach the UI (also offscreen, where the window never has focus), and
+// closing the window asks for the orderly quit.
+TEST_F(OffscreenRenderTest, WindowEventsReachTheUiAndCloseQuits) {
+  engine::SceneManager::CreateScene("Test");
+  GameObject* canvas = GameObject::Create("Canvas");
+  engine::RectTransform::Of(canvas);
+  canvas->AddComponent<engine::Canvas>();
+  GameObject* b = GameObject::Create("Button", canvas->transform());
+  engine::RectTransform::Of(b)->Place({0, 1}, {0, 1}, {0, 0}, {300, 300});  // top-left corner
+  b->AddComponent<engine::Image>();
+  int clicks = 0;
+  b->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+  Step();
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 40;  // window points from the top-left
+    e.button.y = 40;
+    SDL_PushEvent(&e);
+    Step();
+  }
+  EXPECT_EQ(clicks, 1);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  Step();
+  EXPECT_TRUE(engine::Application::isQuitRequested());
 }
 
 }  // namespace
