@@ -5,6 +5,8 @@
 #include "content/templates/Templates.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "match/HudUI.h"
 #include "data/GameDataAccessor.h"
 #include "match/RuntimeVariables.h"
@@ -45,6 +47,12 @@ class EnvLookTest : public testing_support::RenderTest {
 
 TEST_F(EnvLookTest, MatchCameraShowsCourtLinesAndNet) {
   LoadEnvWithCameras();
+  // A stand-in ball in the air over the near court.
+  const Vector3 ballAt(0.8f, 1.1f, -3.f);
+  engine::GameObject* ball = engine::GameObject::Create("Ball");
+  ball->AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.037f));
+  ball->AddComponent<engine::MeshRenderer>(std::vector{std::make_shared<engine::Material>(engine::ShaderKind::Lit, content::palette::Ball)});
+  ball->transform()->set_position(ballAt);
   Step(2);
   auto shot = Capture("env_match_camera");
   ASSERT_NE(shot, nullptr);
@@ -75,6 +83,11 @@ TEST_F(EnvLookTest, MatchCameraShowsCourtLinesAndNet) {
   const engine::Color net = PixelAt(*shot, {1.f, 0.45f, 0});
   EXPECT_LT(lum(net), lum(kitchen) * 0.8f);
   EXPECT_TRUE(white(BrightestNear(*shot, {1.f, 0.855f, 0})));
+  // The ball reads as yellow against the court.
+  const engine::Color b = BrightestNear(*shot, ballAt);
+  EXPECT_GT(b.r, 0.6f);
+  EXPECT_GT(b.g, 0.6f);
+  EXPECT_LT(b.b, 0.5f);
   // The sky above the stands.
   const engine::Color sky = shot->GetPixel(kWidth / 2, kHeight - 4);
   EXPECT_GT(sky.b, 0.75f);
