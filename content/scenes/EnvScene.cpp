@@ -14,6 +14,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Volume.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace content {
 
@@ -272,6 +275,36 @@ void BuildLightPoles(Transform* root) {
     }
 }
 
+// Two clock boards in opposite corners, facing the court; their texts start at "0:0".
+void BuildScoreboards(Transform* root) {
+  auto frame = art::Solid(pal::WallBase, "Scoreboard");
+  auto stand = art::Solid(pal::Steel, "Steel");
+  constexpr float width = 3.2f, height = 1.3f, centreY = 2.4f, x = 6.4f;
+  const float z = kStadium.wallZ + 0.7f;
+  for (int i = 0; i < 2; ++i) {
+    const float side = i == 0 ? 1.f : -1.f;
+    GameObject* board = GameObject::Create("Scoreboard" + std::to_string(i + 1), root);
+    board->transform()->SetPositionAndRotation({side * x, centreY, side * z}, engine::math::Euler(0, i == 0 ? 180.f : 0.f, 0));
+    art::MeshObject("Board", board->transform(), Mesh::Box({width, height, 0.2f}), {frame}, layers::Wall);
+    GameObject* leg = art::MeshObject("Leg", board->transform(), Mesh::Cylinder(0.08f, centreY, 10), {stand}, layers::Wall);
+    leg->transform()->set_localPosition({0, -centreY * 0.5f, 0.05f});
+    // The board's face is its -z side, towards the court.
+    GameObject* face = GameObject::Create("Face", board->transform());
+    face->transform()->set_localPosition({0, 0, -0.11f});
+    constexpr float unitsPerMetre = 100.f;
+    face->transform()->set_localScale(engine::Vector3(1.f / unitsPerMetre));
+    auto* rect = engine::RectTransform::Of(face);
+    rect->set_sizeDelta({(width - 0.2f) * unitsPerMetre, (height - 0.2f) * unitsPerMetre});
+    face->AddComponent<engine::Canvas>()->renderMode = engine::Canvas::RenderMode::WorldSpace;
+    GameObject* label = GameObject::Create("TimerText", face->transform());
+    engine::RectTransform::Of(label)->Stretch();
+    auto* text = label->AddComponent<engine::Text>("0:0");
+    text->fontSize = 80.f;
+    text->color = pal::Accent;
+    text->raycastTarget = false;
+  }
+}
+
 void BuildSky(Transform* root) {
   // A dome coloured from the horizon up, drawn unlit so it reads as air, not a surface.
   auto dome = Mesh::Sphere(300.f, 32, 16);
@@ -291,6 +324,7 @@ void BuildEnv() {
   BuildWalls(root);
   BuildStands(root);
   BuildLightPoles(root);
+  BuildScoreboards(root);
 
   GameObject* sun = GameObject::Create("Sun", root);
   auto* light = sun->AddComponent<engine::Light>();

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,21 @@ RectTransform* RectTransform::parentRect() const {
 RectTransform::Mapping RectTransform::Resolve() const {
   Mapping m;
   const Canvas* canvas = GetComponent<Canvas>();
+  if (canvas && canvas->isRootCanvas() && canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+    // A board in the world: its centre where the camera sees it, scaled by its distance.
+    m.size = sizeDelta_;
+    m.pivot = pivot;
+    m.scale = 0.f;
+    const Camera* cam = canvas->worldCamera ? canvas->worldCamera.get() : Camera::main();
+    if (!cam) return m;
+    const Vector3 at = transform()->position();
+    const Vector3 centre = cam->WorldToScreenPoint(at);
+    if (centre.z <= cam->nearClipPlane) return m;
+    const Vector3 side = cam->WorldToScreenPoint(at + cam->transform()->right() * transform()->lossyScale().x);
+    m.scale = glm::length(Vector2(side) - Vector2(centre));
+    m.offset = Vector2(centre);
+    return m;
+  }
   if (canvas && canvas->isRootCanvas()) {
     // A root canvas covers the screen; its space has the origin at the screen's centre.
     const float k = canvas->scaleFactor();

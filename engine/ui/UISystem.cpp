@@ -64,6 +64,13 @@ void FitAndArrange(Transform* t, bool fit) {
   for (int i = 0; i < t->childCount(); ++i) FitAndArrange(t->GetChild(i), false);
 }
 
+// World boards are seen, not touched.
+bool OnWorldCanvas(const Transform* t) {
+  for (; t; t = t->parent())
+    if (auto* c = t->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->renderMode == Canvas::RenderMode::WorldSpace;
+  return false;
+}
+
 bool BlockedByGroup(const Transform* t) {
   for (; t; t = t->parent())
     if (auto* g = t->GetComponent<CanvasGroup>(); g && !g->blocksRaycasts) return true;
@@ -95,7 +102,7 @@ std::vector<Graphic*> UISystem::RaycastAll(const Vector2& p) {
   std::vector<Graphic*> hits;
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     Graphic* g = *it;
-    if (!g->raycastTarget || BlockedByGroup(g->transform())) continue;
+    if (!g->raycastTarget || BlockedByGroup(g->transform()) || OnWorldCanvas(g->transform())) continue;
     if (g->rectTransform()->ScreenRect().Contains(p)) hits.push_back(g);
   }
   return hits;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/Camera.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/GuiContext.h"
 #include "engine/render/Screen.h"
@@ -265,6 +266,37 @@ TEST_F(UiTest, ScrollRectNormalisedPositionMovesTheContent) {
   sr->set_horizontalNormalizedPosition(2.f);
   EXPECT_FLOAT_EQ(RectTransform::Of(content)->anchoredPosition().x, -1200);
   EXPECT_FLOAT_EQ(sr->horizontalNormalizedPosition(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A board in the world is drawn where the main camera sees it, smaller further away, and is
+// never hit by the pointer.
+TEST_F(UiTest, WorldCanvasFollowsTheCamera) {
+  GameObject* camObject = GameObject::Create("Main Camera");
+  camObject->set_tag(engine::Camera::kMainCameraTag);
+  camObject->AddComponent<engine::Camera>()->fieldOfView = 60.f;
+  GameObject* board = GameObject::Create("Clock");
+  auto* rt = RectTransform::Of(board);
+  rt->set_sizeDelta({400, 100});
+  auto* c = board->AddComponent<engine::Canvas>();
+  c->renderMode = engine::Canvas::RenderMode::WorldSpace;
+  board->transform()->set_localScale(engine::Vector3(0.01f));  // 4 m x 1 m
+  board->transform()->set_position({0, 0, 10});
+  GameObject* text = GameObject::Create("Text", board->transform());
+  RectTransform::Of(text)->Stretch();
+  text->AddComponent<engine::Text>("0:0");
+  const Rect near = RectTransform::Of(text)->ScreenRect();
+  EXPECT_NEAR(near.center().x, 960, 0.5f);
+  EXPECT_NEAR(near.center().y, 540, 0.5f);
+  board->transform()->set_position({0, 0, 20});
+  const Rect far = RectTransform::Of(text)->ScreenRect();
+  EXPECT_NEAR(far.width, near.width * 0.5f, 0.5f);
+  EXPECT_EQ(ui().Raycast(far.center()), nullptr);
+  board->transform()->set_position({0, 0, -5});  // behind the camera: not drawn
+  EXPECT_EQ(RectTransform::Of(text)->ScreenRect().width, 0.f);
 }
 
 }  // namespace
