@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/InputBindings.h"
+#include "content/Opponent.h"
 #include "content/Players.h"
 #include "content/Rally.h"
 #include "content/sounds/GameSounds.h"
@@ -55,6 +56,7 @@ void RegisterAll() {
   RegisterRallyTemplates();
   RegisterCharacterBodies();
   RegisterPlayerTemplates();
+  RegisterOpponentTemplates();
   RegisterBallLabScene();
   RegisterInputBindings();
   RegisterEnvScene();

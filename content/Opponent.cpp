@@ -1,0 +1,178 @@
+#include "content/Opponent.h"
+
+#include <fmt/format.h>
+
+#include "content/Content.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "players/AIHitt.h"
+#include "players/AiAim.h"
+#include "players/AiPlayer.h"
+#include "players/NavMeshLocomotion.h"
+#include "players/NavMeshService.h"
+#include "rally/StateMachine.h"
+
+namespace content {
+
+namespace {
+using engine::Vector3;
+
+// The walkable ground of the opponent's side.
+constexpr float kNavMinX = -8.f, kNavMaxX = 8.f, kNavMinZ = 0.3f, kNavMaxZ = 10.f;
+
+// The rally agent: the same values the serve leaves, so points served by either side behave alike.
+constexpr float kAgentSpeed = 5.f;
+constexpr float kAgentAcceleration = 8.f;
+constexpr float kAgentStoppingDistance = 2.f;
+
+// The shot choice: a random court target on 30% of the rally shots that can't be dinks, and a
+// dink on 60% of those that can.
+constexpr float kRandomProbability = 0.3f;
+constexpr float kDinkProbability = 0.6f;
+
+constexpr float kCapsuleRadius = 0.3f;
+constexpr float kCapsuleHeight = 1.8f;
+
+// A figure like the player's, mirrored: ball hand on the left, paddle on the right.
+struct BodyPart {
+  const char* name;
+  const char* parent;
+  Vector3 localPosition;
+};
+constexpr BodyPart kBody[] = {
+    {"Hips", nullptr, {0.f, 0.95f, 0.f}},
+    {"Spine", "Hips", {0.f, 0.25f, 0.f}},
+    {"Chest", "Spine", {0.f, 0.25f, 0.f}},
+    {"Head", "Chest", {0.f, 0.3f, 0.f}},
+    {"LeftUpperArm", "Chest", {-0.22f, 0.1f, 0.f}},
+    {"LeftLowerArm", "LeftUpperArm", {0.f, -0.28f, 0.05f}},
+    {"LeftHand", "LeftLowerArm", {0.f, -0.25f, 0.1f}},
+    {AiPlayer::kHandMarker, "LeftHand", {0.f, 0.f, 0.05f}},
+    {"RightUpperArm", "Chest", {0.22f, 0.1f, 0.f}},
+    {"RightLowerArm", "RightUpperArm", {0.05f, -0.28f, 0.05f}},
+    {"RightHand", "RightLowerArm", {0.05f, -0.2f, 0.1f}},
+    {AiPlayer::kPaddleMarker, "RightHand", {0.f, 0.1f, 0.12f}},
+};
+
+engine::GameObject* BuildOpponentBody() {
+  auto* root = engine::GameObject::Create("OpponentBody");
+  root->set_layer(layers::Character);
+  for (const BodyPart& part : kBody) {
+    engine::Transform* parent = part.parent ? root->transform()->Find(part.parent) : root->transform();
+    auto* go = engine::GameObject::Create(part.name, parent ? parent : root->transform());
+    go->set_layer(layers::Character);
+    go->transform()->set_localPosition(part.localPosition);
+  }
+  return root;
+}
+
+engine::GameObject* BuildOpponent() {
+  auto* root = engine::GameObject::Create("AiPlayer");
+  auto* ai = root->AddComponent<AiPlayer>();
+  auto* machine = root->AddComponent<StateMachine>();
+  machine->playerType = PlayerType::AI;
+  machine->Ai = ai;
+
+  auto* hitterObject = engine::GameObject::Create("AiHitter", root->transform());
+  hitterObject->set_layer(layers::Character);
+  auto* hitter = hitterObject->AddComponent<AIHitt>();
+  hitter->aiPlayer = ai;
+  hitter->randomProbability = kRandomProbability;
+  hitter->dinkPorbability = kDinkProbability;
+
+  auto* animator = hitterObject->AddComponent<engine::Animator>();
+  animator->set_applyRootMotion(false);
+  if (auto controller = engine::Resources::Load<engine::AnimatorController>("Animators/OpponentController"))
+    animator->set_runtimeAnimatorController(controller);
+  else
+    engine::Log::Error("The opponent's animator controller is missing; it will not animate.");
+
+  auto* agent = hitterObject->AddComponent<engine::NavMeshAgent>();
+  agent->speed = kAgentSpeed;
+  agent->acceleration = kAgentAcceleration;
+  agent->stoppingDistance = kAgentStoppingDistance;
+  agent->autoBraking = true;
+  agent->updateRotation = false;
+
+  auto* capsule = hitterObject->AddComponent<engine::CapsuleCollider>();
+  capsule->radius = kCapsuleRadius;
+  capsule->height = kCapsuleHeight;
+  capsule->center = Vector3(0.f, kCapsuleHeight / 2, 0.f);
+  auto* body = hitterObject->AddComponent<engine::Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+
+  auto* service = hitterObject->AddComponent<NavMeshService>();
+  service->stateName = BaseStateName::Service;
+  auto* locomotion = hitterObject->AddComponent<NavMeshLocomotion>();
+  locomotion->stateName = BaseStateName::Locomotion;
+  machine->allStates = {service, locomotion};
+
+  ai->statemachine = machine;
+  ai->aiHit = hitter;
+  ai->navMeshLocomotion = locomotion;
+  ai->animator = animator;
+  ai->agent = agent;
+  return root;
+}
+
+template <class T>
+void Read(const engine::Json& json, const char* key, T& out) {
+  if (!json.contains(key)) return;
+  const engine::Json& v = json[key];
+  bool ok = false;
+  if constexpr (std::is_same_v<T, bool>) ok = v.is_boolean();
+  else if constexpr (std::is_integral_v<T>) ok = v.is_number_integer();
+  else ok = v.is_number();
+  if (ok)
+    out = v.get<T>();
+  else
+    engine::Log::Warning(fmt::format("AiAim data: \"{}\" has the wrong type; the default is kept.", key));
+}
+}  // namespace
+
+engine::NavMeshSurface* BuildOpponentNavSurface(engine::Transform* parent) {
+  auto* go = engine::GameObject::Create("OpponentNavSurface", parent);
+  auto* surface = go->AddComponent<engine::NavMeshSurface>();
+  surface->SetQuadBounds(kNavMinX, kNavMaxX, kNavMinZ, kNavMaxZ);
+  return surface;
+}
+
+AiAim* BuildAiAim(engine::Transform* parent) {
+  auto* go = engine::GameObject::Create("AiAim", parent);
+  auto* aim = go->AddComponent<AiAim>();
+  if (auto json = engine::Resources::ReadAssetJson(kAiAimAsset); json && json->is_object()) {
+    Read(*json, "radius", aim->radius);
+    Read(*json, "numberOfPoints", aim->numberOfPoints);
+    Read(*json, "startAngle", aim->startAngle);
+    Read(*json, "clockwise", aim->clockwise);
+    Read(*json, "use3D", aim->use3D);
+    Read(*json, "targetIndex", aim->targetIndex);
+    if (json->contains("planeNormal")) {
+      const engine::Json& n = (*json)["planeNormal"];
+      if (n.is_array() && n.size() == 3 && n[0].is_number() && n[1].is_number() && n[2].is_number())
+        aim->planeNormal = Vector3(n[0].get<float>(), n[1].get<float>(), n[2].get<float>());
+      else
+        engine::Log::Warning("AiAim data: \"planeNormal\" is not three numbers; the default is kept.");
+    }
+  }
+  // The editor's rules hold for data too: a bad count or radius can't break the ring.
+  aim->OnValidate();
+  go->SetActive(false);
+  return aim;
+}
+
+void RegisterOpponentTemplates() {
+  engine::Resources::RegisterTemplate(kOpponentTemplate, BuildOpponent);
+  engine::Resources::RegisterTemplate(kOpponentBodyTemplate, BuildOpponentBody);
+}
+
+}  // namespace content

@@ -1,0 +1,26 @@
+#pragma once
+
+class AiAim;
+namespace engine {
+class GameObject;
+class NavMeshSurface;
+class Transform;
+}  // namespace engine
+
+// The computer opponent's editor data: its template, its body, the scene's aim marker and the
+// walkable ground its navigation mesh is baked from.
+namespace content {
+
+inline constexpr const char* kOpponentTemplate = "Players/AiPlayer";
+inline constexpr const char* kOpponentBodyTemplate = "Players/OpponentBody";
+// The aim marker's tuning.
+inline constexpr const char* kAiAimAsset = "Opponent/AiAim";
+
+// The opponent's half and its run-off, kept off the net: x [-8, 8], z [0.3, 10].
+engine::NavMeshSurface* BuildOpponentNavSurface(engine::Transform* parent = nullptr);
+// The scene's opponent aim marker, hidden until the opponent's first shot.
+AiAim* BuildAiAim(engine::Transform* parent = nullptr);
+
+void RegisterOpponentTemplates();
+
+}  // namespace content

@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "rally/BallCarrier.h"
+
+class AIHitt;
+class NavMeshLocomotion;
+class StateMachine;
+class TennisBall;
+namespace engine {
+class Animator;
+class AnimatorController;
+class Collider;
+class GameObject;
+class NavMeshAgent;
+class Transform;
+}  // namespace engine
+
+// The computer opponent's root: the references its hitter and its serve and rally states share,
+// its body, and the two entry points through which a point starts.
+class AiPlayer : public engine::Behaviour, public BallCarrier {
+ public:
+  AiPlayer() = default;
+
+  // Pool: a NavMeshService named Service and a NavMeshLocomotion named Locomotion.
+  engine::Ref<StateMachine> statemachine;
+  // The point's ball, given when the ball is made.
+  engine::Ref<TennisBall> cloneBall;
+  // The hitter; its object is placed on the serve spot, carries the body and moves with the agent.
+  engine::Ref<AIHitt> aiHit;
+  engine::Ref<NavMeshLocomotion> navMeshLocomotion;
+  engine::Ref<engine::Animator> animator;
+  engine::Ref<engine::NavMeshAgent> agent;
+  // The first PlayerHand and PlayerPaddle markers below the opponent, its body included.
+  engine::Ref<engine::Transform> aiPlayerHand;
+  engine::Ref<engine::Transform> aiPlayerPaddlePosition;
+  // Where the opponent plays when no player can be found: the player's half.
+  engine::Ref<engine::Collider> aiZone;
+  engine::Ref<engine::GameObject> body;
+  // Kept for the avatar rebind.
+  std::shared_ptr<engine::AnimatorController> controller;
+
+  // Binds the animator to the avatar of the opponent's character.
+  void SetupAnimatorController();
+  void SetAiZone(engine::Collider* collider);
+  // The opponent serves this point.
+  void SetAIService();
+  // The player serves this point.
+  void SetAILocomotion();
+
+  engine::Transform* BallHand() const override;
+  void SetCloneBall(TennisBall* ball) override;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The marker names a body model carries.
+  static constexpr const char* kHandMarker = "PlayerHand";
+  static constexpr const char* kPaddleMarker = "PlayerPaddle";
+  // Where the body comes from when the character asset has no body for the opponent.
+  static constexpr const char* kFallbackBody = "Players/OpponentBody";
+
+ private:
+  void CreateBody();
+  // The character index of the opponent, checked against the character asset.
+  int CharacterIndex() const;
+  int instantiateListener_ = 0;
+};

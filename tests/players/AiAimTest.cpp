@@ -1,0 +1,92 @@
+#include "engine/Engine.h"
+#include "players/AiAim.h"
+#include "tests/support/TestRun.h"
+
+using engine::Vector3;
+
+namespace {
+
+class AiAimTest : public testing_support::RunTest {
+ protected:
+  AiAim* aim = nullptr;
+  void SetUp() override {
+    RunTest::SetUp();
+    engine::SceneManager::CreateScene("AiAimTest");
+    aim = engine::GameObject::Create("AiAim")->AddComponent<AiAim>();
+  }
+};
+
+TEST_F(AiAimTest, RingAndTargetIndexWrap) {
+  aim->transform()->set_position(Vector3(1, 0, 4));
+  Step();
+  ASSERT_TRUE(aim->WorldPoints());
+  ASSERT_EQ(aim->WorldPoints()->size(), 5u);
+  EXPECT_NEAR(aim->GetPoint(0).x, 3.f, 1e-5f);
+  EXPECT_NEAR(aim->GetPoint(0).z, 4.f, 1e-5f);
+  // Point 1 is 72 degrees round in the local x-y plane.
+  EXPECT_NEAR(aim->GetPoint(1).y, 2.f * std::sin(72.f * engine::math::Deg2Rad), 1e-4f);
+  EXPECT_EQ(aim->GetPoint(5), Vector3(0));
+
+  struct Case {
+    int index, wrapped;
+  };
+  for (const Case c : {Case{7, 2}, Case{-1, 4}, Case{-6, 4}, Case{0, 0}, Case{12, 2}}) {
+    SCOPED_TRACE(c.index);
+    aim->SetTargetIndex(c.index);
+    EXPECT_EQ(aim->CurrentTargetIndex(), c.wrapped);
+    EXPECT_EQ(aim->TargetPoint(), aim->GetPoint(c.wrapped));
+    EXPECT_EQ(aim->GetTargetByIndex(c.index), aim->GetPoint(c.wrapped));
+    EXPECT_EQ(aim->GetPlayerTargetPosition(c.index).y, 0.f);
+  }
+  EXPECT_EQ(aim->GetClosestPointIndex(Vector3(3, 0, 4.1f)), 0);
+  EXPECT_EQ(log->Count(engine::LogType::Error), 0);
+}
+
+TEST_F(AiAimTest, HiddenMarkerKeepsItsRingUntilShown) {
+  Step();
+  aim->gameObject()->SetActive(false);
+  aim->transform()->set_position(Vector3(0, 0, 5));
+  Step(3);
+  EXPECT_NEAR(aim->GetPoint(0).z, 0.f, 1e-5f);
+  aim->gameObject()->SetActive(true);
+  Step();
+  EXPECT_NEAR(aim->GetPoint(0).z, 5.f, 1e-5f);
+}
+
+TEST_F(AiAimTest, QueriesBeforeAnyRing) {
+  aim->gameObject()->SetActive(false);
+  EXPECT_EQ(aim->GetClosestPointIndex(Vector3(1, 0, 0)), -1);
+  EXPECT_EQ(aim->GetClosestPoint(Vector3(1, 0, 0)), Vector3(0));
+  EXPECT_EQ(aim->GetTargetByIndex(0), Vector3(0));
+  EXPECT_TRUE(log->Has(engine::LogType::Error, "WorldPoints is null!"));
+}
+
+TEST_F(AiAimTest, BadCountsNeverBreakTheRing) {
+  // Unchecked data: an empty and a negative ring are empty, not a fault.
+  for (int count : {0, -4}) {
+    aim->numberOfPoints = count;
+    aim->BuildRing();
+    EXPECT_TRUE(aim->WorldPoints()->empty());
+    EXPECT_EQ(aim->GetTargetByIndex(3), Vector3(0));
+  }
+  EXPECT_EQ(log->Count("WorldPoints array is empty!"), 2);
+  // The editor's rules applied at load.
+  aim->numberOfPoints = -4;
+  aim->radius = -1.f;
+  aim->pointSize = 0.f;
+  aim->planeNormal = Vector3(0);
+  aim->OnValidate();
+  EXPECT_EQ(aim->numberOfPoints, 3);
+  EXPECT_FLOAT_EQ(aim->radius, AiAim::kMinRadius);
+  EXPECT_FLOAT_EQ(aim->pointSize, AiAim::kMinPointSize);
+  EXPECT_EQ(aim->planeNormal, Vector3(0, 0, 1));
+  aim->planeNormal = Vector3(0, 3, 0);
+  aim->OnValidate();
+  EXPECT_EQ(aim->planeNormal, Vector3(0, 1, 0));
+  // A ring laid on the ground plane: every point at the marker's height.
+  aim->use3D = true;
+  aim->BuildRing();
+  for (const Vector3& p : *aim->WorldPoints()) EXPECT_NEAR(p.y, 0.f, 1e-5f);
+}
+
+}  // namespace
