@@ -13,11 +13,13 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "players/AIHitt.h"
 #include "players/AiAim.h"
 #include "players/AiPlayer.h"
 #include "players/NavMeshLocomotion.h"
 #include "players/NavMeshService.h"
+#include "rally/ColliderDetector.h"
 #include "rally/StateMachine.h"
 
 namespace content {
@@ -37,6 +39,9 @@ constexpr float kAgentStoppingDistance = 2.f;
 // dink on 60% of those that can.
 constexpr float kRandomProbability = 0.3f;
 constexpr float kDinkProbability = 0.6f;
+
+const Vector3 kHitZoneCentre{0.f, 1.f, 0.f};
+constexpr float kHitZoneRadius = 3.f;
 
 constexpr float kCapsuleRadius = 0.3f;
 constexpr float kCapsuleHeight = 1.8f;
@@ -109,6 +114,18 @@ engine::GameObject* BuildOpponent() {
   auto* body = hitterObject->AddComponent<engine::Rigidbody>();
   body->isKinematic = true;
   body->useGravity = false;
+
+  // The hit zone: with the 0.3 s reaction and the 0.1 s swing lead, a ball at 7 m/s travels
+  // 2.8 m from entering it to the strike, so the strike comes near the body.
+  auto* zone = engine::GameObject::Create("HitZone", hitterObject->transform());
+  zone->set_layer(layers::HitZone);
+  zone->transform()->set_localPosition(kHitZoneCentre);
+  auto* sphere = zone->AddComponent<engine::SphereCollider>();
+  sphere->radius = kHitZoneRadius;
+  sphere->isTrigger = true;
+  auto* detector = zone->AddComponent<ColliderDetector>();
+  detector->tagsToDetect = {"Ball"};
+  hitter->colliderDetector = detector;
 
   auto* service = hitterObject->AddComponent<NavMeshService>();
   service->stateName = BaseStateName::Service;

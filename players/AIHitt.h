@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "rally/HitterBase.h"
 
 class AiAim;
@@ -10,6 +11,9 @@ class AiPlayer;
 // tells the player's side where the ball will land, and shows its aim marker after each shot.
 class AIHitt : public HitterBase {
  public:
+  // Where a shot goes: into the kitchen, beyond the player, or anywhere on the player's half.
+  enum class TargetKind { Dink, Strategic, RandomCourt };
+
   AIHitt() = default;
 
   // The scene's aim marker, given by the match; may be absent.
@@ -27,4 +31,45 @@ class AIHitt : public HitterBase {
   bool isServiceState = true;
   engine::Vector3 cachedTargetPosition{0};
   bool hasCalculatedTarget = false;
+  // How long the marker stays up after a shot.
+  float markerSeconds = 3.2f;
+  // The intercept time is the base's scaled by this, within these bounds.
+  float interceptScale = 0.8f;
+  float minInterceptTime = 0.1f;
+  float maxInterceptTime = 0.6f;
+  // The target when the match gives no zone and no player: the middle of the player's half.
+  engine::Vector3 fallbackTarget{0.f, 0.f, -3.35f};
+
+  // The shot decision, after the reaction time.
+  void PerformAIShot();
+  // The point's serve has landed: from now on every hittable ball is played.
+  void OnServiceComplete();
+  void ResetServiceState();
+  // 0.8 m beyond the player on the line from the ball through the player.
+  engine::Vector3 CalculateStrategicTarget();
+  // Moves the marker to point, shows it, and hides it markerSeconds later.
+  void ShowTargetSprite(const engine::Vector3& point);
+  // The target rule for one draw r of [0, 1].
+  static TargetKind ChooseTarget(bool dinkingPossible, float r, float randomProbability, float dinkProbability);
+
+  void TriggerHitAnimation(ShotDirection direction) override;
+  engine::Vector3 GetTargetPosition() override;
+  void OnHitExecuted() override;
+  void OnBallDetected() override;
+  bool CanExecuteHit() override;
+  float CalculateInterceptTime() override;
+  void ExecuteServiceShot() override;
+  void ResetHitState() override;
+
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::Routine React();
+  engine::Routine HideMarkerLater();
+  engine::Vector3 ChooseTargetPosition();
+  void HideMarker();
+  void EmptyTargetCache();
+  int serviceListener_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "match/RuntimeVariables.h"
 #include "players/AIHitt.h"
 #include "rally/GameActions.h"
+#include "rally/ShotZoneHighlighter.h"
 #include "rally/StateMachine.h"
 #include "rally/TennisBall.h"
 
@@ -112,3 +113,8 @@ engine::Transform* AiPlayer::BallHand() const { return aiPlayerHand.get(); }
 void AiPlayer::SetCloneBall(TennisBall* ball) { cloneBall = ball; }
 
 void AiPlayer::SetAiZone(engine::Collider* collider) { aiZone = collider; }
+
+ShotZoneHighlighter* AiPlayer::CourtZones() const {
+  engine::Collider* zone = aiZone.get();
+  return zone ? zone->gameObject()->GetComponentInParent<ShotZoneHighlighter>() : nullptr;
+}

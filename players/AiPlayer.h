@@ -6,6 +6,7 @@
 
 class AIHitt;
 class NavMeshLocomotion;
+class ShotZoneHighlighter;
 class StateMachine;
 class TennisBall;
 namespace engine {
@@ -48,6 +49,9 @@ class AiPlayer : public engine::Behaviour, public BallCarrier {
   void SetAIService();
   // The player serves this point.
   void SetAILocomotion();
+
+  // The zone mesh on the player's half (the match's aiCourtMesh): the one that carries aiZone.
+  ShotZoneHighlighter* CourtZones() const;
 
   engine::Transform* BallHand() const override;
   void SetCloneBall(TennisBall* ball) override;

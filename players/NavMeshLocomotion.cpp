@@ -13,6 +13,7 @@
 #include "rally/DinkingManager.h"
 #include "rally/GameActions.h"
 #include "rally/MatchConductor.h"
+#include "rally/ShotZoneHighlighter.h"
 #include "rally/TennisBall.h"
 
 using engine::Vector3;
@@ -47,6 +48,10 @@ void NavMeshLocomotion::Enter() {
     a->speed = moveSpeed;
     a->updateRotation = false;
   }
+  if (ShotZoneHighlighter* zones = aiPlayer ? aiPlayer->CourtZones() : nullptr)
+    zones->ServiceAreaToSet(ShotZoneHighlighter::kRallyZone);
+  else
+    engine::Log::Warning("AI has no court zones; the rally half is not shown.");
   if (engine::Animator* anim = animator.get()) anim->SetBool(GoingToLocomotion, true);
   Subscribe();
   if (engine::Animator* anim = animator.get()) anim->SetFloat(ForwardSpeed, kStartForwardSpeed);

@@ -13,12 +13,16 @@
 #include "match/RuntimeVariables.h"
 #include "players/AIHitt.h"
 #include "players/AiPlayer.h"
+#include "rally/ShotZoneHighlighter.h"
 #include "rally/StateMachine.h"
 #include "rally/TennisBall.h"
 
 namespace {
 constexpr float kMovingSpeed = 0.1f;
 const char* const kServe = "Serve";
+// The service boxes of the zone asset, for serves from the right and the left court.
+constexpr int kRightCourtBox = 0;
+constexpr int kLeftCourtBox = 1;
 const char* const kGoingToServe = "goingToServe";
 const char* const kServiceMove = "ServiceMove";
 }  // namespace
@@ -69,13 +73,20 @@ void NavMeshService::Exit() {
 }
 
 void NavMeshService::CalculateBoundaries(ServicePosition servicePosition, float x) {
-  // The zone display on the player's half follows once the court zones are in the scene.
+  ShotZoneHighlighter* zones = aiPlayer ? aiPlayer->CourtZones() : nullptr;
+  if (!zones && servicePosition != ServicePosition::Center)
+    engine::Log::Warning("AI has no court zones; the service box is not shown.");
   switch (servicePosition) {
     case ServicePosition::LeftCourt:
+      if (zones) zones->ServiceAreaToSet(kLeftCourtBox);
       leftBoundary = std::max(sideStepMinX, x - limitRange);
       rightBoundary = std::min(sideStepMaxX, x + limitRange);
       break;
     case ServicePosition::RightCourt:
+      if (zones) zones->ServiceAreaToSet(kRightCourtBox);
+      leftBoundary = x;
+      rightBoundary = x;
+      break;
     case ServicePosition::Center:
     default:
       // From the right court the opponent serves from where it stands.

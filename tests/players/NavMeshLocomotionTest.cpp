@@ -93,7 +93,9 @@ TEST_F(NavMeshLocomotionTest, KitchenFilter) {
     locomotion->UpdateTarget(c.target);
     EXPECT_NEAR(locomotion->target.x, c.expected.x, 1e-4f);
     EXPECT_NEAR(locomotion->target.z, c.expected.z, 1e-4f);
-    if (c.line) EXPECT_EQ(log->Count(c.line), 1);
+    if (c.line) {
+      EXPECT_EQ(log->Count(c.line), 1);
+    }
     engine::Destroy(ai->gameObject());
     engine::Destroy(ball->gameObject());
     Step();
@@ -104,7 +106,7 @@ TEST_F(NavMeshLocomotionTest, WithoutAKitchenTargetsPassUnchanged) {
   StartRally({0, 0, 5}, {0, 1, -3}, false);
   locomotion->UpdateTarget({0.5f, 0, 1});
   EXPECT_NEAR(locomotion->target.z, 1.f, 1e-5f);
-  for (auto& l : log->lines()) EXPECT_EQ(l.text.rfind("AI ", 0), std::string::npos) << l.text;
+  for (auto& l : log->lines()) EXPECT_EQ(l.text.find("kitchen"), std::string::npos) << l.text;
 }
 
 // Standing in the kitchen with no reason to be there, the opponent leaves within a few steps

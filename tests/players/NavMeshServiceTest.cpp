@@ -75,9 +75,10 @@ TEST_F(NavMeshServiceTest, ServeTimeline) {
 TEST_F(NavMeshServiceTest, WatchdogServesWhenTheSpotIsNeverReached) {
   runtime->currentServicePosition = ServicePosition::LeftCourt;
   MakeOpponent({4, 0, 7});
-  BallInHand();
+  TennisBall* ball = BallInHand();
   Step();
   agent->set_enabled(false);
+  animator->set_enabled(false);
   ai->SetAIService();
   EXPECT_TRUE(log->Has(engine::LogType::Error, "NavMeshAgent is not active or enabled"));
   RunSeconds(2.9);
@@ -88,6 +89,8 @@ TEST_F(NavMeshServiceTest, WatchdogServesWhenTheSpotIsNeverReached) {
   RunSeconds(2.2);
   EXPECT_TRUE(Active(BaseStateName::Locomotion));
   EXPECT_EQ(log->Count("AI serve strike never happened before the hand-over; serving now."), 1);
+  EXPECT_TRUE(ball->isMoving);
+  EXPECT_EQ(ball->transform()->parent(), nullptr);
 }
 
 // A spot off the walkable half is replaced by the nearest reachable one.

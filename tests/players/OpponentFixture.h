@@ -14,7 +14,10 @@
 #include "players/NavMeshLocomotion.h"
 #include "players/NavMeshService.h"
 #include "players/OpponentKitchen.h"
+#include "rally/DinkingManager.h"
 #include "rally/GameActions.h"
+#include "rally/HitterBase.h"
+#include "rally/MatchConductor.h"
 #include "rally/ShotManager.h"
 #include "rally/StateMachine.h"
 #include "rally/TennisBall.h"
@@ -56,6 +59,21 @@ class PolygonKitchen : public OpponentKitchen {
   }
 };
 
+// The match conductor's share that the opponent reaches: the ball, the referee and the player.
+class OpponentConductor : public engine::Behaviour, public MatchConductor {
+ public:
+  engine::Ref<DinkingManager> referee;
+  engine::Ref<TennisBall> ball;
+  engine::Ref<HitterBase> playerHit;
+  engine::Ref<AiPlayer> ai;
+  DinkingManager* dinkManager() const override { return referee.get(); }
+  TennisBall* cloneBall() const override { return ball.get(); }
+  engine::Component* player() const override { return playerHit.get(); }
+  engine::Component* aiPlayer() const override { return ai.get(); }
+  HitterBase* playerHitter() const override { return playerHit.get(); }
+  HitterBase* aiHitter() const override { return ai ? ai->aiHit.get() : nullptr; }
+};
+
 // The opponent's side of a match, headless: its walkable half, the run-time state, the court,
 // a shot service with the ball template, and one opponent from its template.
 class OpponentTest : public testing_support::RunTest {
@@ -67,6 +85,7 @@ class OpponentTest : public testing_support::RunTest {
   NavMeshLocomotion* locomotion = nullptr;
   RuntimeVariables* runtime = nullptr;
   ShotManager* shots = nullptr;
+  OpponentConductor* conductor = nullptr;
 
   void SetUp() override {
     RunTest::SetUp();
@@ -75,6 +94,8 @@ class OpponentTest : public testing_support::RunTest {
     content::BuildCourtColliders();
     shots = content::BuildShotManager();
     runtime = engine::GameObject::Create("RuntimeVariables")->AddComponent<RuntimeVariables>();
+    conductor = engine::GameObject::Create("GameManager")->AddComponent<OpponentConductor>();
+    MatchConductor::SetInstance(conductor, conductor);
   }
 
   // An opponent whose hitter stands at spot facing the net.
@@ -88,14 +109,20 @@ class OpponentTest : public testing_support::RunTest {
     animator = ai->animator.get();
     service = ai->aiHit->GetComponent<NavMeshService>();
     locomotion = ai->navMeshLocomotion.get();
+    conductor->ai = ai;
   }
 
-  TennisBall* BallInHand() { return shots->InstantiateBall(PlayerType::AI, nullptr, ai); }
+  TennisBall* BallInHand() {
+    TennisBall* ball = shots->InstantiateBall(PlayerType::AI, nullptr, ai);
+    conductor->ball = ball;
+    return ball;
+  }
   // A ball lying at a point, given to the opponent as the point's ball.
   TennisBall* LooseBall(const Vector3& at) {
     auto* ball = engine::Instantiate(*shots->ballPrefab)->GetComponent<TennisBall>();
     ball->transform()->set_position(at);
     shots->currentBall = ball;
+    conductor->ball = ball;
     ai->SetCloneBall(ball);
     return ball;
   }
