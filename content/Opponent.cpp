@@ -46,39 +46,6 @@ constexpr float kHitZoneRadius = 3.f;
 constexpr float kCapsuleRadius = 0.3f;
 constexpr float kCapsuleHeight = 1.8f;
 
-// A figure like the player's, mirrored: ball hand on the left, paddle on the right.
-struct BodyPart {
-  const char* name;
-  const char* parent;
-  Vector3 localPosition;
-};
-constexpr BodyPart kBody[] = {
-    {"Hips", nullptr, {0.f, 0.95f, 0.f}},
-    {"Spine", "Hips", {0.f, 0.25f, 0.f}},
-    {"Chest", "Spine", {0.f, 0.25f, 0.f}},
-    {"Head", "Chest", {0.f, 0.3f, 0.f}},
-    {"LeftUpperArm", "Chest", {-0.22f, 0.1f, 0.f}},
-    {"LeftLowerArm", "LeftUpperArm", {0.f, -0.28f, 0.05f}},
-    {"LeftHand", "LeftLowerArm", {0.f, -0.25f, 0.1f}},
-    {AiPlayer::kHandMarker, "LeftHand", {0.f, 0.f, 0.05f}},
-    {"RightUpperArm", "Chest", {0.22f, 0.1f, 0.f}},
-    {"RightLowerArm", "RightUpperArm", {0.05f, -0.28f, 0.05f}},
-    {"RightHand", "RightLowerArm", {0.05f, -0.2f, 0.1f}},
-    {AiPlayer::kPaddleMarker, "RightHand", {0.f, 0.1f, 0.12f}},
-};
-
-engine::GameObject* BuildOpponentBody() {
-  auto* root = engine::GameObject::Create("OpponentBody");
-  root->set_layer(layers::Character);
-  for (const BodyPart& part : kBody) {
-    engine::Transform* parent = part.parent ? root->transform()->Find(part.parent) : root->transform();
-    auto* go = engine::GameObject::Create(part.name, parent ? parent : root->transform());
-    go->set_layer(layers::Character);
-    go->transform()->set_localPosition(part.localPosition);
-  }
-  return root;
-}
-
 engine::GameObject* BuildOpponent() {
   auto* root = engine::GameObject::Create("AiPlayer");
   auto* ai = root->AddComponent<AiPlayer>();
@@ -189,7 +156,6 @@ AiAim* BuildAiAim(engine::Transform* parent) {
 
 void RegisterOpponentTemplates() {
   engine::Resources::RegisterTemplate(kOpponentTemplate, BuildOpponent);
-  engine::Resources::RegisterTemplate(kOpponentBodyTemplate, BuildOpponentBody);
 }
 
 }  // namespace content

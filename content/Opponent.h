@@ -7,12 +7,11 @@ class NavMeshSurface;
 class Transform;
 }  // namespace engine
 
-// The computer opponent's editor data: its template, its body, the scene's aim marker and the
+// The computer opponent's editor data: its template, the scene's aim marker and the
 // walkable ground its navigation mesh is baked from.
 namespace content {
 
 inline constexpr const char* kOpponentTemplate = "Players/AiPlayer";
-inline constexpr const char* kOpponentBodyTemplate = "Players/OpponentBody";
 // The aim marker's tuning.
 inline constexpr const char* kAiAimAsset = "Opponent/AiAim";
 

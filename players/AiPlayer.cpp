@@ -10,6 +10,8 @@
 #include "engine/physics/Collider.h"
 #include "match/RuntimeVariables.h"
 #include "players/AIHitt.h"
+#include "players/PlayerHand.h"
+#include "players/PlayerPaddle.h"
 #include "rally/GameActions.h"
 #include "rally/ShotZoneHighlighter.h"
 #include "rally/StateMachine.h"
@@ -18,10 +20,10 @@
 namespace {
 constexpr float kStartForwardSpeed = 0.1f;
 
-engine::Transform* FirstNamed(engine::GameObject* root, const std::string& name) {
-  for (engine::GameObject* go : root->Subtree(true))
-    if (go->name() == name) return go->transform();
-  return nullptr;
+template <class Marker>
+engine::Transform* FirstMarker(engine::GameObject* root) {
+  Marker* marker = root->GetComponentInChildren<Marker>(true);
+  return marker ? marker->transform() : nullptr;
 }
 }  // namespace
 
@@ -60,8 +62,9 @@ void AiPlayer::CreateBody() {
       engine::Log::Error("No body model for the AI; it plays without one.");
     }
   }
-  aiPlayerHand = FirstNamed(gameObject(), kHandMarker);
-  aiPlayerPaddlePosition = FirstNamed(gameObject(), kPaddleMarker);
+  aiPlayerHand = FirstMarker<PlayerHand>(gameObject());
+  aiPlayerPaddlePosition = FirstMarker<PlayerPaddle>(gameObject());
+  if (!aiPlayerHand) engine::Log::Error("AiPlayer has no PlayerHand marker; the ball cannot be held for its serve.");
 }
 
 void AiPlayer::OnEnable() {

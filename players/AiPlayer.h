@@ -60,11 +60,8 @@ class AiPlayer : public engine::Behaviour, public BallCarrier {
   void OnEnable() override;
   void OnDisable() override;
 
-  // The marker names a body model carries.
-  static constexpr const char* kHandMarker = "PlayerHand";
-  static constexpr const char* kPaddleMarker = "PlayerPaddle";
-  // Where the body comes from when the character asset has no body for the opponent.
-  static constexpr const char* kFallbackBody = "Players/OpponentBody";
+  // Character 0's body, used when there is no character asset to ask (a lab scene, a test).
+  static constexpr const char* kFallbackBody = "Characters/Character_0";
 
  private:
   void CreateBody();
