@@ -57,7 +57,8 @@ class RuntimeVariables : public engine::Behaviour {
   std::vector<MatchedPlayers> currentRoundMatchesInfo;
   std::vector<std::string> randomNames;
   std::string aiNameSelected;
-  // Seconds played since the game started, in scaled time.
+  // Seconds played since the game started, in scaled time; recomputed every frame from a
+  // double-precision sum, so it is for reading.
   float gameTime = 0.f;
 
   // Creates the HUD from its template at the root of the active scene.

@@ -39,9 +39,9 @@ void RegisterStartupScene() {
     // Released build: Play opens mode selection instead of going straight to Lucky Shot.
     vars->GameStatus = GameStatus::postLaunch;
     vars->randomNames = OpponentNames();
+    vars->hudUIPrefab = engine::Resources::Load<engine::Template>(templates::kHud);
 
     engine::GameObject::Create("QualitySettingManager")->AddComponent<QualitySettingManager>();
-    vars->hudUIPrefab = engine::Resources::Load<engine::Template>(templates::kHud);
   });
 }
 
