@@ -19,6 +19,7 @@ void RegisterMatchCameraRig();
 void RegisterHudTemplate();
 void RegisterMatchCanvasTemplate();
 void RegisterControlGuideTemplates();
+void RegisterPortraitSprites();
 
 namespace {
 void RegisterLayers() {
@@ -64,6 +65,7 @@ void RegisterAll() {
   RegisterHudTemplate();
   RegisterMatchCanvasTemplate();
   RegisterControlGuideTemplates();
+  RegisterPortraitSprites();
 }
 
 }  // namespace content

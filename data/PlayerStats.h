@@ -10,6 +10,8 @@ class PlayerStats {
   static constexpr float kMinRating = 1.f;
   static constexpr float kMaxRating = 8.f;
   static constexpr const char* kFirstTier = "Bronze";
+  // How far one game moves the rating at most.
+  static constexpr float kRatingStep = 0.1f;
 
   PlayerStats() = default;
 
@@ -37,7 +39,20 @@ class PlayerStats {
   // GamesWon / TotalGames, 0 without games.
   float WinRatio() const;
 
+  // Applies one game's result: XP, games, time and wins, then the tier and the rating.
+  void UpdateAfterGame(bool won, float gameTime, std::int32_t earnedXP, float opponentRating);
+
+  // The tier of an XP total: Bronze below 1000, Silver, Gold from 2500, Platinum from 5000,
+  // Diamond from 10000.
+  static const char* TierFor(std::int32_t xp);
+  // The rating after one game against an opponent: a logistic step where one rating point is a
+  // factor of 10 in the odds, kept within 1..8.
+  static float RatingAfter(float rating, bool won, float opponentRating);
+
  private:
+  void UpdateTier();
+  void UpdateKora(bool won, float opponentRating);
+
   float _timePlayed = 0.f;
   std::int32_t _xp = 0;
   std::string _currentTier = kFirstTier;
