@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "content/Content.h"
+#include "content/art/ArtKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Resources.h"
@@ -14,6 +15,9 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "players/AIHitt.h"
 #include "players/AiAim.h"
 #include "players/AiPlayer.h"
@@ -41,6 +45,13 @@ constexpr float kRandomProbability = 0.3f;
 constexpr float kDinkProbability = 0.6f;
 
 const Vector3 kHitZoneCentre{0.f, 1.f, 0.f};
+
+// The opponent's aim marker on the ground: a warm red disc, apart from the player's white and
+// green marker.
+constexpr float kDecalRadius = 0.35f;
+constexpr float kDecalThickness = 0.01f;
+constexpr float kDecalLift = 0.012f;
+constexpr engine::Color kDecalColour = engine::Rgb(0xE4572E, 0.85f);
 constexpr float kHitZoneRadius = 3.f;
 
 constexpr float kCapsuleRadius = 0.3f;
@@ -150,6 +161,10 @@ AiAim* BuildAiAim(engine::Transform* parent) {
   }
   // The editor's rules hold for data too: a bad count or radius can't break the ring.
   aim->OnValidate();
+  // The ground decal: a thin disc just above the court, drawn as it is, under no light.
+  auto* decal = art::MeshObject("Decal", go->transform(), engine::Mesh::Cylinder(kDecalRadius, kDecalThickness),
+                                {art::Solid(kDecalColour, "AiAimDecal", engine::ShaderKind::Unlit)});
+  decal->transform()->set_localPosition(Vector3(0.f, kDecalLift, 0.f));
   go->SetActive(false);
   return aim;
 }
