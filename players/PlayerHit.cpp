@@ -6,10 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "players/AiPlayer.h"
 #include "players/LocomotionState.h"
+#include "players/NavMeshLocomotion.h"
 #include "players/Player.h"
 #include "rally/AimMovement.h"
 #include "rally/GameActions.h"
+#include "rally/MatchConductor.h"
 #include "rally/StateMachine.h"
 #include "rally/TennisBall.h"
 
@@ -102,7 +105,8 @@ void PlayerHit::BufferShot(ShotType type) {
 
 bool PlayerHit::CanExecuteBufferedShot() const {
   TennisBall* ball = currentBall.get();
-  return ballIsTriggered && ball && ball->canBeHit;
+  // A ball held for the serve lies inside the hit zone too: only a ball in flight can be played.
+  return ballIsTriggered && ball && ball->canBeHit && ball->isMoving;
 }
 
 void PlayerHit::ExecuteBufferedShot(ShotType type) {
@@ -113,7 +117,10 @@ void PlayerHit::ExecuteBufferedShot(ShotType type) {
 
 void PlayerHit::OnBallDetected() {
   if (hasTriggeredHit) return;
-  if (TennisBall* ball = currentBall.get()) ball->canBeHit = true;
+  TennisBall* ball = currentBall.get();
+  // The serve's ball waiting in the hand is not an incoming ball: aiming must wait for one.
+  if (!ball || !ball->isMoving) return;
+  ball->canBeHit = true;
   StartAiming();
   if (hasBufferedShot && CanExecuteBufferedShot()) ExecuteBufferedShot(bufferedShotType);
 }
@@ -148,6 +155,10 @@ Vector3 PlayerHit::GetTargetPosition() {
 void PlayerHit::OnHitExecuted() {
   EnableIK(false, nullptr);
   const Vector3 target = finalTargetPosition;
+  // The opponent starts to run towards where the shot goes.
+  if (MatchConductor* conductor = MatchConductor::Instance())
+    if (auto* opponent = dynamic_cast<AiPlayer*>(conductor->aiPlayer()))
+      if (NavMeshLocomotion* running = opponent->navMeshLocomotion.get()) running->RespondToPlayerAim(target);
   Player* owner = player.get();
   // Frozen where it was aimed, still shown, until this shot lands.
   if (AimMovement* marker = owner ? owner->aim.get() : nullptr) marker->isAllowToMove = false;

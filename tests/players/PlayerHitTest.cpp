@@ -21,6 +21,9 @@ class PlayerHitTest : public testing_support::PlayerScene {
     PlayerScene::SetUp();
     Build({0.f, 0.f, -6.f});
     MakeBall(false);
+    // A ball hanging in flight: moving, but without gravity or speed, so it stays where it is put.
+    ball->isMoving = true;
+    ball->gravity = 0.f;
     ball->transform()->set_position(kOutside);
     player->SetLocomotionState();
     Step(2);
@@ -126,6 +129,16 @@ TEST_F(PlayerHitTest, TheStrikeFliesToTheMarkerAndHandsTheBodyBack) {
   EXPECT_FALSE(player->positionConst->constraintActive());
   RunSeconds(0.5);
   EXPECT_FLOAT_EQ(player->rightHandIK->weight(), 0.f);
+}
+
+TEST_F(PlayerHitTest, TheBallHeldForTheServeIsNotPlayed) {
+  ball->isMoving = false;
+  ball->transform()->SetParent(player->playerBallHand.get(), false);
+  Step(2);
+  ASSERT_TRUE(hit->ballIsTriggered) << "the hand lies inside the hit zone";
+  EXPECT_FALSE(hit->isAiming) << "aiming waits for an incoming ball";
+  GameActions::InvokeNormalShootButtonAction();
+  EXPECT_FALSE(hit->hasTriggeredHit) << "no swing at the ball in the hand";
 }
 
 TEST_F(PlayerHitTest, EarlyAimingStartsAtTheOpponentsStrike) {
