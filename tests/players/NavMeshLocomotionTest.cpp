@@ -200,3 +200,27 @@ TEST_F(NavMeshLocomotionTest, TakesTheRefereeFromTheMatchAndLeavesOnExit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The template can't point at the scene's referee: the state takes the match's, and its
+// kitchen, bounce rule and opponent line drive the movement.
+TEST_F(NavMeshLocomotionTest, TheMatchRefereeGivesTheKitchen) {
+  DinkingManager* referee = content::BuildKitchenReferee();
+  conductor->referee = referee;
+  MakeOpponent({0.5f, 0, 1.2f});
+  ball = LooseBall({0, 1, -3});
+  Step();
+  ai->SetAILocomotion();
+  EXPECT_EQ(locomotion->dinkingManager.get(), referee);
+  ASSERT_TRUE(locomotion->kitchen);
+  RunSeconds(1.5);
+  EXPECT_FALSE(referee->IsPointInKitchenBoundary(Where()));
+  EXPECT_NEAR(Where().z, kSafeZ, 0.15f);
+  referee->set_HasBallBouncedInKitchen(true);
+  locomotion->UpdateTarget({0.5f, 0, 0.8f});
+  EXPECT_NEAR(locomotion->target.z, 0.8f, 1e-5f);
+  EXPECT_EQ(log->Count("AI entering kitchen: Ball bounced in kitchen - legal entry"), 1);
+}
+
+}  // namespace
