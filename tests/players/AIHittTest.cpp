@@ -157,3 +157,26 @@ TEST_F(AIHittTest, InterceptTimeIsScaledAndClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each display starts its own timer: two shots 1 s apart, and the first one's timer hides the
+// marker 2.2 s after the second was shown.
+TEST_F(AIHittTest, EarlierMarkerTimerHidesALaterShot) {
+  Opponent({0, 0, 6});
+  Step();
+  hitter->ShowTargetSprite({1, 0, -3});
+  RunSeconds(1.0);
+  hitter->ShowTargetSprite({-1, 0, -4});
+  EXPECT_EQ(aim->transform()->position(), Vector3(-1, 0, -4));
+  RunSeconds(2.1);
+  EXPECT_TRUE(aim->gameObject()->activeSelf());
+  RunSeconds(0.15);
+  EXPECT_FALSE(aim->gameObject()->activeSelf());
+  // Without a marker nothing is shown and nothing fails.
+  hitter->aiAim.reset();
+  hitter->ShowTargetSprite({0, 0, -2});
+  EXPECT_EQ(log->Count(engine::LogType::Error), 0);
+}
+
+}  // namespace
