@@ -58,6 +58,7 @@ void RegisterAll() {
   RegisterCharacterBodies();
   RegisterPlayerTemplates();
   RegisterOpponentTemplates();
+  RegisterOpponentLabScene();
   RegisterBallLabScene();
   RegisterInputBindings();
   RegisterEnvScene();

@@ -21,5 +21,7 @@ engine::NavMeshSurface* BuildOpponentNavSurface(engine::Transform* parent = null
 AiAim* BuildAiAim(engine::Transform* parent = nullptr);
 
 void RegisterOpponentTemplates();
+// "OpponentLab": points between the opponent and a scripted player, each point's events printed.
+void RegisterOpponentLabScene();
 
 }  // namespace content
