@@ -180,3 +180,21 @@ TEST_F(AIHittTest, EarlierMarkerTimerHidesALaterShot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ball already inside the zone when the serve phase ends is not played until it enters again.
+TEST_F(AIHittTest, BallSeenDuringTheServeIsNotReplayed) {
+  Opponent({0, 0, 6});
+  LooseBall({0, 1.2f, 5.f});
+  RunSeconds(0.2);
+  EXPECT_TRUE(hitter->ballIsTriggered);
+  int announced = 0;
+  GameActions::TargetPositionForPlayer.AddFunction([&](Vector3) { ++announced; });
+  GameActions::InvokeOnServiceHit();
+  RunSeconds(1.0);
+  EXPECT_EQ(announced, 0);
+  EXPECT_FALSE(hitter->hasTriggeredHit);
+}
+
+}  // namespace
