@@ -30,10 +30,10 @@ struct CameraShot {
 
 // The player stands near z = -7 facing +z; the cameras sit behind and above.
 constexpr CameraShot kShots[] = {
-    {"ServiceCamera", {0.f, 2.9f, -11.6f}, {0.f, 0.4f, 3.5f}, {0.6f, 2.2f, -4.2f}, {0.f, 0.2f, 9.5f}, 48.f},
-    {"NormalCamera", {0.f, 4.4f, -12.2f}, {0.f, 0.f, 3.f}, {0.f, 3.6f, -5.f}, {0.f, 0.f, 8.f}, 50.f},
-    {"KitchenCamera", {0.f, 3.4f, -6.8f}, {0.f, 0.f, 2.2f}, {0.f, 2.8f, -3.8f}, {0.f, 0.f, 4.5f}, 50.f},
-    {"WinCamera", {2.2f, 1.7f, -3.2f}, {0.f, 1.1f, -6.5f}, {1.8f, 1.1f, 3.f}, {0.f, 1.f, 0.f}, 40.f},
+    {"ServiceCamera", {0.f, 3.2f, -12.2f}, {0.f, 0.5f, 3.5f}, {0.9f, 3.f, -5.2f}, {0.f, 0.6f, 9.f}, 48.f},
+    {"NormalCamera", {0.f, 4.4f, -12.2f}, {0.f, 0.f, 3.f}, {0.f, 4.4f, -5.6f}, {0.f, 0.f, 9.f}, 50.f},
+    {"KitchenCamera", {0.f, 3.8f, -7.6f}, {0.f, 0.f, 2.2f}, {0.f, 3.4f, -4.6f}, {0.f, 0.f, 5.f}, 50.f},
+    {"WinCamera", {2.2f, 1.7f, -3.2f}, {0.f, 1.1f, -6.5f}, {1.6f, 1.5f, 3.2f}, {0.f, 1.1f, 0.f}, 40.f},
 };
 
 engine::GameObject* BuildCameraRig() {
