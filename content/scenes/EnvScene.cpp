@@ -284,7 +284,7 @@ void BuildScoreboards(Transform* root) {
   for (int i = 0; i < 2; ++i) {
     const float side = i == 0 ? 1.f : -1.f;
     GameObject* board = GameObject::Create("Scoreboard" + std::to_string(i + 1), root);
-    board->transform()->SetPositionAndRotation({side * x, centreY, side * z}, engine::math::Euler(0, i == 0 ? 180.f : 0.f, 0));
+    board->transform()->SetPositionAndRotation({side * x, centreY, side * z}, engine::math::Euler(0, i == 0 ? 0.f : 180.f, 0));
     art::MeshObject("Board", board->transform(), Mesh::Box({width, height, 0.2f}), {frame}, layers::Wall);
     GameObject* leg = art::MeshObject("Leg", board->transform(), Mesh::Cylinder(0.08f, centreY, 10), {stand}, layers::Wall);
     leg->transform()->set_localPosition({0, -centreY * 0.5f, 0.05f});

@@ -3,7 +3,9 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -78,6 +80,45 @@ void GuiContext::RenderFrame(const std::function<void(ImDrawList*)>& drawRetaine
   onImmediateGui.Invoke();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+std::shared_ptr<Texture2D> GuiContext::RasterizeLine(const std::string& text) const {
+  ImFont* font = large_;
+  unsigned char* atlas = nullptr;
+  int aw = 0, ah = 0;
+  ImGui::GetIO().Fonts->GetTexDataAsAlpha8(&atlas, &aw, &ah);
+  if (!font || !atlas || text.empty()) return nullptr;
+  const float width = font->CalcTextSizeA(font->FontSize, 1e9f, 0.f, text.c_str(), text.c_str() + text.size()).x;
+  const int w = static_cast<int>(std::ceil(width)) + 2;
+  const int h = static_cast<int>(std::ceil(font->FontSize)) + 2;
+  auto tex = std::make_shared<Texture2D>(w, h);
+  tex->Fill(Color(1, 1, 1, 0));
+  float pen = 1.f;
+  for (const char* p = text.c_str(); *p;) {
+    unsigned int c = 0;
+    const int used = ImTextCharFromUtf8(&c, p, nullptr);
+    if (used <= 0) break;
+    p += used;
+    const ImFontGlyph* g = font->FindGlyph(static_cast<ImWchar>(c));
+    if (!g) continue;
+    const int gw = static_cast<int>(std::lround((g->U1 - g->U0) * static_cast<float>(aw)));
+    const int gh = static_cast<int>(std::lround((g->V1 - g->V0) * static_cast<float>(ah)));
+    const int sx = static_cast<int>(std::lround(g->U0 * static_cast<float>(aw)));
+    const int sy = static_cast<int>(std::lround(g->V0 * static_cast<float>(ah)));
+    for (int y = 0; y < gh; ++y)
+      for (int x = 0; x < gw; ++x) {
+        const float a = atlas[(sy + y) * aw + sx + x] / 255.f;
+        if (a <= 0.f) continue;
+        const int dx = static_cast<int>(pen + g->X0) + x;
+        const int dyTop = 1 + static_cast<int>(g->Y0) + y;
+        const Color old = tex->GetPixel(dx, h - 1 - dyTop);
+        tex->SetPixel(dx, h - 1 - dyTop, Color(1, 1, 1, std::max(old.a, a)));
+      }
+    pen += g->AdvanceX;
+  }
+  tex->wrapMode = TextureWrapMode::Clamp;
+  tex->name = "Text";
+  return tex;
 }
 
 float GuiContext::LineHeight(float pixelSize) const { return pixelSize; }

@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Event.h"
 #include "engine/core/Run.h"
+#include "engine/render/Texture.h"
 
 struct ImFont;
 struct ImDrawList;
@@ -23,6 +25,10 @@ class GuiContext final : public System {
   // Width and height in pixels of one line of text at a size.
   float TextWidth(const std::string& text, float pixelSize) const;
   float LineHeight(float pixelSize) const;
+  // One line of text as a white picture with coverage in alpha (row 0 at the bottom), at the
+  // large font's baked size; nullptr for text with no glyphs.
+  std::shared_ptr<Texture2D> RasterizeLine(const std::string& text) const;
+  float bakedSize() const { return largeSize_; }
   // True when the Debian DejaVu Sans font was found; else ImGui's own font is used.
   bool hasTrueTypeFont() const { return trueType_; }
 

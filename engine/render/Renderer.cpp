@@ -22,6 +22,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/CustomRenderable.h"
 #include "engine/render/GuiContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -795,8 +796,11 @@ void Renderer::Render() {
   std::vector<Camera*> cameras;
   const Light* sun = nullptr;
   std::shared_ptr<DepthOfField> dof;
+  std::vector<DrawRequest> custom;
   World::Get().ForEachObject([&](GameObject* go) {
     if (!go->activeInHierarchy()) return;
+    for (auto& c : go->components())
+      if (auto* r = dynamic_cast<CustomRenderable*>(c.get()); r && c->enabled()) r->CollectDraws(custom);
     if (auto* cam = go->GetComponent<Camera>(); cam && cam->enabled()) cameras.push_back(cam);
     if (auto* l = go->GetComponent<Light>(); l && l->enabled() && !sun) sun = l;
     if (auto* v = go->GetComponent<Volume>(); v && v->enabled() && v->profile && v->profile->depthOfField && !dof)
@@ -808,6 +812,9 @@ void Renderer::Render() {
     for (int s = 0; s < mf->mesh->subMeshCount(); ++s)
       items.push_back({mf->mesh.get(), s, mr->MaterialFor(s).get(), model, go->layer(), 0.f});
   });
+  for (const DrawRequest& d : custom)
+    if (d.mesh && d.material)
+      for (int s = 0; s < d.mesh->subMeshCount(); ++s) items.push_back({d.mesh.get(), s, d.material.get(), d.model, d.layer, 0.f});
   // Keep the materials alive while drawing (MaterialFor may hand out the default).
   std::vector<std::shared_ptr<Material>> keep{MeshRenderer::DefaultMaterial()};
 

@@ -19,9 +19,17 @@ RectTransform* RectTransform::parentRect() const {
   return p ? p->GetComponent<RectTransform>() : nullptr;
 }
 
-RectTransform::Mapping RectTransform::Resolve() const {
+RectTransform::Mapping RectTransform::Resolve(bool canvasSpace) const {
   Mapping m;
   const Canvas* canvas = GetComponent<Canvas>();
+  if (canvasSpace && canvas && canvas->isRootCanvas()) {
+    const bool world = canvas->renderMode == Canvas::RenderMode::WorldSpace;
+    m.size = world ? sizeDelta_ : canvas->referenceSize();
+    m.pivot = world ? pivot : Vector2(0.5f);
+    m.scale = 1.f;
+    m.offset = Vector2(0);
+    return m;
+  }
   if (canvas && canvas->isRootCanvas() && canvas->renderMode == Canvas::RenderMode::WorldSpace) {
     // A board in the world: its centre where the camera sees it, scaled by its distance.
     m.size = sizeDelta_;
@@ -49,7 +57,7 @@ RectTransform::Mapping RectTransform::Resolve() const {
   const RectTransform* parent = parentRect();
   Mapping p;
   if (parent) {
-    p = parent->Resolve();
+    p = parent->Resolve(canvasSpace);
   } else {
     // Outside any canvas: reference units are screen pixels from the bottom-left corner.
     p.size = Vector2(0);
@@ -74,6 +82,12 @@ Rect RectTransform::rect() const {
 
 Rect RectTransform::ScreenRect() const {
   const Mapping m = Resolve();
+  const Vector2 lo = m.offset - m.pivot * m.size * m.scale;
+  return Rect{lo.x, lo.y, m.size.x * m.scale, m.size.y * m.scale};
+}
+
+Rect RectTransform::CanvasRect() const {
+  const Mapping m = Resolve(true);
   const Vector2 lo = m.offset - m.pivot * m.size * m.scale;
   return Rect{lo.x, lo.y, m.size.x * m.scale, m.size.y * m.scale};
 }

@@ -27,6 +27,9 @@ class RectTransform final : public Component {
   Rect ScreenRect() const;
   // Screen pixels per reference unit at this element (canvas scale times every local scale).
   float ScreenScale() const;
+  // The rectangle in its root canvas's own units (origin at the canvas's pivot): where a board
+  // in the world places it on its face.
+  Rect CanvasRect() const;
   // The parent's element, or nullptr at a canvas root.
   RectTransform* parentRect() const;
 
@@ -47,7 +50,7 @@ class RectTransform final : public Component {
     Vector2 size{0};
     Vector2 pivot{0.5f};
   };
-  Mapping Resolve() const;
+  Mapping Resolve(bool canvasSpace = false) const;
   Vector2 anchoredPosition_{0};
   Vector2 sizeDelta_{100, 100};
 };

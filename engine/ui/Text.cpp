@@ -3,7 +3,15 @@
 #include <sstream>
 
 #include "engine/core/Run.h"
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/GuiContext.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -83,5 +91,55 @@ std::vector<std::string> Text::LayoutLines(float pixelSize, float widthPixels) c
 }
 
 float Text::preferredWidth() const { return Run::Get<GuiContext>().TextWidth(Sanitize(text_), fontSize); }
+
+}  // namespace engine
+
+namespace engine {
+
+const Canvas* Text::WorldCanvas() const {
+  for (Transform* t = transform(); t; t = t->parent())
+    if (auto* c = t->GetComponent<Canvas>(); c && c->isRootCanvas())
+      return c->renderMode == Canvas::RenderMode::WorldSpace && c->enabled() ? c : nullptr;
+  return nullptr;
+}
+
+void Text::CollectDraws(std::vector<DrawRequest>& out) {
+  const Canvas* canvas = WorldCanvas();
+  if (!canvas) return;
+  const std::string shown = Sanitize(text_);
+  GuiContext& gui = Run::Get<GuiContext>();
+  if (shown != worldTextKey_ || !worldMaterial_) {
+    worldTextKey_ = shown;
+    worldTexture_ = gui.RasterizeLine(shown);
+    worldMaterial_ = std::make_shared<Material>(ShaderKind::Unlit, color, "BoardText");
+    worldMaterial_->transparent = true;
+    worldMaterial_->depthOffset = 1.f;
+    worldMaterial_->set_mainTexture(worldTexture_);
+    worldQuadKey_.clear();
+  }
+  if (!worldTexture_) return;
+  worldMaterial_->color = EffectiveColor();
+  // The line at its font size, placed in its rectangle by the alignment, in canvas units.
+  const Rect r = RectTransform::Of(gameObject())->CanvasRect();
+  const float k = fontSize / gui.bakedSize();
+  const float w = static_cast<float>(worldTexture_->width()) * k, h = static_cast<float>(worldTexture_->height()) * k;
+  const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+  const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+  const float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+  const std::string quadKey = fmt::format("{} {} {} {}", x, y, w, h);
+  if (quadKey != worldQuadKey_ || !worldQuad_) {
+    worldQuadKey_ = quadKey;
+    worldQuad_ = std::make_shared<Mesh>();
+    worldQuad_->name = "BoardText";
+    const Vector3 n(0, 0, -1);
+    worldQuad_->vertices = {{{x, y, 0}, n, {0, 0}, colors::White},
+                            {{x + w, y, 0}, n, {1, 0}, colors::White},
+                            {{x + w, y + h, 0}, n, {1, 1}, colors::White},
+                            {{x, y + h, 0}, n, {0, 1}, colors::White}};
+    worldQuad_->submeshes = {{0, 1, 2, 0, 2, 3}};
+  }
+  Transform* canvasTransform = const_cast<Canvas*>(canvas)->transform();
+  out.push_back({worldQuad_, worldMaterial_, canvasTransform->localToWorldMatrix(), gameObject()->layer()});
+}
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/CustomRenderable.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -12,7 +14,7 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 // A UI label. The string is shown exactly as plain text (no markup is interpreted); control
 // characters are left out, and a line too long for the rectangle is cut with an ellipsis
 // unless wrapping is on.
-class Text final : public Graphic {
+class Text final : public Graphic, public CustomRenderable {
  public:
   Text() = default;
   explicit Text(std::string t) : text_(std::move(t)) {}
@@ -30,9 +32,19 @@ class Text final : public Graphic {
   float preferredWidth() const;
   // The text with control characters removed and invalid UTF-8 replaced.
   static std::string Sanitize(const std::string& s);
+  // On a board in the world the text is drawn in the 3D picture, hidden by what stands in front.
+  void CollectDraws(std::vector<DrawRequest>& out) override;
+  // The canvas a text is on when that canvas is a board in the world, else nullptr.
+  const class Canvas* WorldCanvas() const;
 
  private:
   std::string text_;
+  // The board text's picture, quad and material, rebuilt when what they show changes.
+  std::shared_ptr<class Texture2D> worldTexture_;
+  std::shared_ptr<class Mesh> worldQuad_;
+  std::shared_ptr<class Material> worldMaterial_;
+  std::string worldTextKey_;
+  std::string worldQuadKey_;
 };
 
 }  // namespace engine

@@ -240,6 +240,8 @@ void UISystem::Draw(ImDrawList* list) {
   const float H = static_cast<float>(Screen::height());
   auto toIm = [&](float x, float y) { return ImVec2(x / fb, (H - y) / fb); };
   for (Graphic* g : DrawList()) {
+    // Boards in the world are drawn with the 3D picture.
+    if (OnWorldCanvas(g->transform())) continue;
     const Rect rr = g->rectTransform()->ScreenRect();
     if (rr.width <= 0.f || rr.height <= 0.f) continue;
     const Color c = g->EffectiveColor();

@@ -88,11 +88,19 @@ TEST_F(EnvLookTest, MatchCameraShowsCourtLinesAndNet) {
   EXPECT_GT(b.r, 0.6f);
   EXPECT_GT(b.g, 0.6f);
   EXPECT_LT(b.b, 0.5f);
+  // The clock board at the far corner shows its "0:0" in the accent colour.
+  const Vector3 board = camera->WorldToScreenPoint(
+      engine::GameObject::Find("Scoreboard1")->transform()->position());
+  int accentPixels = 0;
+  for (int dy = -12; dy <= 12; ++dy)
+    for (int dx = -30; dx <= 30; ++dx)
+      if (ColorDistance(shot->GetPixel(static_cast<int>(board.x) + dx, static_cast<int>(board.y) + dy), pal::Accent) < 90)
+        ++accentPixels;
+  EXPECT_GT(accentPixels, 20);
   // The sky above the stands.
   const engine::Color sky = shot->GetPixel(kWidth / 2, kHeight - 4);
   EXPECT_GT(sky.b, 0.75f);
   EXPECT_GT(sky.b, sky.r);
-  (void)pal::CourtLine;
 }
 
 }  // namespace
