@@ -143,8 +143,17 @@ void AIHitt::EmptyTargetCache() {
 }
 
 void AIHitt::OnServiceComplete() {
+  // A serve that came into the hit zone before it landed raised its only entry while serves were
+  // still ignored; without a second look the opponent would let every such serve go by.
+  const bool ballAlreadyInZone = ballIsTriggered;
   isServiceState = false;
   ResetHitState();
+  TennisBall* ball = currentBall.get();
+  if (ballAlreadyInZone && ball && ball->canBeHit) {
+    ballIsTriggered = true;
+    ballPositionAtHitTrigger = ball->transform()->position();
+    OnBallDetected();
+  }
 }
 
 void AIHitt::ResetServiceState() {

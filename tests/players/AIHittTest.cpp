@@ -183,12 +183,27 @@ TEST_F(AIHittTest, EarlierMarkerTimerHidesALaterShot) {
 
 namespace {
 
-// A ball already inside the zone when the serve phase ends is not played until it enters again.
-TEST_F(AIHittTest, BallSeenDuringTheServeIsNotReplayed) {
+// A serve that came into the zone before it landed is played once the landing ends the serve
+// phase: otherwise most serves would go unreturned and the server could never lose one.
+TEST_F(AIHittTest, BallInsideTheZoneWhenTheServeLandsIsPlayedOnce) {
   Opponent({0, 0, 6});
   LooseBall({0, 1.2f, 5.f});
   RunSeconds(0.2);
   EXPECT_TRUE(hitter->ballIsTriggered);
+  int announced = 0;
+  GameActions::TargetPositionForPlayer.AddFunction([&](Vector3) { ++announced; });
+  GameActions::InvokeOnServiceHit();
+  RunSeconds(1.0);
+  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(log->Count("AI cannot perform shot: conditions not met"), 0);
+}
+
+// Outside the zone when the serve lands: nothing happens until the ball enters.
+TEST_F(AIHittTest, BallOutsideTheZoneWhenTheServeLandsWaitsForItsEntry) {
+  Opponent({0, 0, 6});
+  LooseBall({0, 1.2f, -5.f});
+  RunSeconds(0.2);
+  EXPECT_FALSE(hitter->ballIsTriggered);
   int announced = 0;
   GameActions::TargetPositionForPlayer.AddFunction([&](Vector3) { ++announced; });
   GameActions::InvokeOnServiceHit();
