@@ -205,8 +205,9 @@ int main(int argc, char** argv) {
   }
 
   const engine::Scene* active = engine::SceneManager::GetActiveScene();
-  std::printf("pickleball: ran scene '%s' %s for %.2f s of game time (%lld frames of %.4f s), %d errors logged; data folder %s\n",
-              opt.scene.c_str(), windowed ? "in a window" : "headless", elapsed, frames, opt.dt, errors,
+  const std::string step = windowed ? std::string() : fmt::format(" of {:.4f} s", opt.dt);
+  std::printf("pickleball: ran scene '%s' %s for %.2f s of game time (%lld frames%s), %d errors logged; data folder %s\n",
+              opt.scene.c_str(), windowed ? "in a window" : "headless", elapsed, frames, step.c_str(), errors,
               engine::Application::persistentDataPath().c_str());
   (void)active;
   return 0;

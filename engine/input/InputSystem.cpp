@@ -58,7 +58,8 @@ float PixelScale(Uint32 windowId) {
 InputSystem::InputSystem() = default;
 
 InputSystem::~InputSystem() {
-  if (gamepad_) SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
+  // Once the window has shut the controller subsystem down, SDL has closed the pad itself.
+  if (gamepad_ && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerClose(static_cast<SDL_GameController*>(gamepad_));
 }
 
 void InputSystem::Connect(VirtualInputDevice* device) {
