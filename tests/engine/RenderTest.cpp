@@ -3,6 +3,9 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
@@ -168,6 +171,49 @@ TEST_F(OffscreenRenderTest, WindowEventsReachTheUiAndCloseQuits) {
   SDL_PushEvent(&quit);
   Step();
   EXPECT_TRUE(engine::Application::isQuitRequested());
+}
+
+// A line and a trail show as camera-facing strips in their colours; a particle burst throws its
+// particles out, lets them fall and ends.
+TEST_F(OffscreenRenderTest, LinesTrailsAndParticles) {
+  engine::QualitySettings::SetQualityLevel(1);  // many frames: keep them cheap
+  engine::SceneManager::CreateScene("Test");
+  engine::Camera* cam = LookDown(10.f);
+  GameObject* lineObject = GameObject::Create("Line");
+  auto* line = lineObject->AddComponent<engine::LineRenderer>();
+  line->positions = {{-3, 0, 1}, {3, 0, 1}};
+  line->startWidth = line->endWidth = 0.3f;
+  line->startColor = line->endColor = engine::colors::Red;
+  GameObject* mover = GameObject::Create("Mover");
+  auto* trail = mover->AddComponent<engine::TrailRenderer>();
+  trail->startColor = trail->endColor = engine::colors::Green;
+  trail->startWidth = trail->endWidth = 0.3f;
+  trail->time = 5.f;
+  for (int i = 0; i <= 10; ++i) {
+    mover->transform()->set_position({-3.f + 0.6f * static_cast<float>(i), 0, -1});
+    Step();
+  }
+  auto shot = Capture("render_line_trail");
+  ASSERT_NE(shot, nullptr);
+  const Vector3 onLine = cam->WorldToScreenPoint({0, 0, 1});
+  const Vector3 onTrail = cam->WorldToScreenPoint({0, 0, -1});
+  EXPECT_LT(ColorDistance(shot->GetPixel(static_cast<int>(onLine.x), static_cast<int>(onLine.y)), engine::colors::Red), 10);
+  EXPECT_LT(ColorDistance(shot->GetPixel(static_cast<int>(onTrail.x), static_cast<int>(onTrail.y)), engine::colors::Green), 10);
+  trail->Clear();
+  EXPECT_TRUE(trail->points().empty());
+
+  GameObject* sparks = GameObject::Create("Sparks");
+  auto* ps = sparks->AddComponent<engine::ParticleSystem>();
+  ps->burstCount = 30;
+  ps->lifetime = 0.5f;
+  ps->Play();
+  EXPECT_TRUE(ps->isPlaying());
+  EXPECT_EQ(ps->particles().size(), 30u);
+  Step(8);
+  for (const auto& p : ps->particles()) EXPECT_GT(engine::math::Magnitude(p.position), 0.f);
+  Step(30);
+  EXPECT_FALSE(ps->isPlaying());
+  EXPECT_TRUE(ps->particles().empty());
 }
 
 }  // namespace
