@@ -1,3 +1,5 @@
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -340,8 +342,33 @@ TEST_F(SaveSystemTest, FailedWriteIsReportedAndKeepsTheOldFile) {
   EXPECT_NE(log->lines().back().text.find("Is a directory"), std::string::npos) << log->lines().back().text;
 }
 
+namespace {
+// Root ignores folder permissions through its DAC-override capabilities: lowering them from the
+// effective set for a while makes the folder's mode count (they come back from the permitted set).
+class FolderPermissionsCount {
+ public:
+  FolderPermissionsCount() {
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    header_.pid = 0;
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+      lowered[cap / 32].effective &= ~(1u << (cap % 32));
+    active_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~FolderPermissionsCount() {
+    if (active_) ::syscall(SYS_capset, &header_, saved_);
+  }
+
+ private:
+  __user_cap_header_struct header_{};
+  __user_cap_data_struct saved_[2]{};
+  bool active_ = false;
+};
+}  // namespace
+
 TEST_F(SaveSystemTest, ReadOnlyFolderIsReportedAndKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  FolderPermissionsCount permissionsCount;
   GameData d;
   ASSERT_TRUE(SaveSystem::SaveGameData(d));
   const std::string before = ReadFile(SavePath());
