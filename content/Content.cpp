@@ -4,6 +4,7 @@
 
 #include "content/InputBindings.h"
 #include "content/Opponent.h"
+#include "content/Match.h"
 #include "content/Players.h"
 #include "content/Rally.h"
 #include "content/sounds/GameSounds.h"
@@ -67,6 +68,10 @@ void RegisterAll() {
   RegisterMatchCanvasTemplate();
   RegisterControlGuideTemplates();
   RegisterPortraitSprites();
+  RegisterResultPanelTemplates();
+  RegisterCutsceneTemplates();
+  RegisterGamePlayScene();
+  RegisterUIScene();
 }
 
 }  // namespace content

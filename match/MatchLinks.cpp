@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Volume.h"
 #include "match/GameManager.h"
+#include "players/Player.h"
+#include "players/PlayerHit.h"
 #include "match/RuntimeVariables.h"
 #include "match/UIManager.h"
 
@@ -38,9 +40,16 @@ GamePlayTopBar* MatchLinks::ConductorTopBar() {
   return ui ? ui->gamePlayTopBar.get() : nullptr;
 }
 
-engine::Transform* MatchLinks::ConductorPlayerHitter() { return nullptr; }
+engine::Transform* MatchLinks::ConductorPlayerHitter() {
+  GameManager* conductor = GameManager::Instance();
+  Player* human = conductor ? conductor->player.get() : nullptr;
+  PlayerHit* hitter = human ? human->hitting.get() : nullptr;
+  return hitter ? hitter->transform() : nullptr;
+}
 
-void MatchLinks::StartGameAfterCutScene() {}
+void MatchLinks::StartGameAfterCutScene() {
+  if (GameManager* conductor = GameManager::Instance()) conductor->StartGameAfterCutScene();
+}
 
 std::string MatchLinks::ProfilePlayerName() {
   const auto& data = GameDataAccessor::gameData;

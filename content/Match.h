@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "match/OpponentLinks.h"
+
+class GameManager;
+namespace engine {
+class Template;
+}
+
+// The match's editor data: the "GamePlay" scene, the placeholder menu, the result panels and the
+// opening cut-scenes.
+namespace content {
+inline constexpr const char* kGamePlayScene = "GamePlay";
+inline constexpr const char* kUIScene = "UIScene";
+inline constexpr const char* kMatchPlayerTemplate = "Match/Player";
+inline constexpr const char* kWinPanelTemplate = "Match/WinPanel";
+inline constexpr const char* kLosePanelTemplate = "Match/LosePanel";
+// The computer opponent's template, once its folder registers it.
+inline constexpr const char* kMatchOpponentTemplate = "Players/AiPlayer";
+
+// Gives the conductor the opponent's template and the opponent's own calls.
+void WireMatchOpponent(GameManager& conductor);
+// The opponent's own calls that WireMatchOpponent hands out (a test may stand its own in).
+void SetMatchOpponentLinks(OpponentLinks links);
+// The opening cut-scenes a match draws from.
+std::vector<std::shared_ptr<engine::Template>> CutsceneTemplates();
+
+void RegisterGamePlayScene();
+void RegisterUIScene();
+void RegisterResultPanelTemplates();
+void RegisterCutsceneTemplates();
+}  // namespace content

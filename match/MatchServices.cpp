@@ -1,0 +1,31 @@
+#include "match/MatchServices.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Run.h"
+
+std::function<void(const MatchServices::MatchResult&)> MatchServices::creditHook;
+std::function<void(const std::string&)> MatchServices::analyticsHook;
+
+namespace {
+const bool g_reset = engine::Run::OnReset([] {
+  MatchServices::creditHook = nullptr;
+  MatchServices::analyticsHook = nullptr;
+});
+}  // namespace
+
+// This build has no ad network: the banner is a no-op.
+void MatchServices::ShowBanner() { (void)g_reset; }
+
+// This build has no analytics back end: events go to the log only.
+void MatchServices::LogEvent(const std::string& name) {
+  engine::Log::Info("Analytics event: " + name);
+  if (analyticsHook) analyticsHook(name);
+}
+
+void MatchServices::CreditMatch(const MatchResult& result) {
+  if (!creditHook) {
+    engine::Log::Warning("There is no player profile to credit the finished match to.");
+    return;
+  }
+  creditHook(result);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <string>
+
+// Where the match reaches the services that may be missing from a run: the banner ad, the
+// analytics log and the player's profile. Each call is a quiet no-op (or a logged one) when the
+// service is absent, so a match scene started on its own runs the same.
+class MatchServices {
+ public:
+  MatchServices() = delete;
+
+  // The result of one finished match, as the profile credits it.
+  struct MatchResult {
+    bool won = false;
+    float duration = 0.f;
+    int earnedXP = 0;
+    float opponentRating = 0.f;
+  };
+
+  static void ShowBanner();
+  // An analytics event by name; also told to analyticsHook.
+  static void LogEvent(const std::string& name);
+  // Credits one finished match to the current profile and saves it.
+  static void CreditMatch(const MatchResult& result);
+
+  // The profile's crediting; none until the profile service sets it.
+  static std::function<void(const MatchResult&)> creditHook;
+  // Also told of every analytics event (tests listen here).
+  static std::function<void(const std::string&)> analyticsHook;
+};

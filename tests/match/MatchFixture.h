@@ -1,0 +1,143 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/Match.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "match/CameraManager.h"
+#include "match/CutsceneManager.h"
+#include "match/GameManager.h"
+#include "match/MatchServices.h"
+#include "match/RuleManager.h"
+#include "match/RuntimeVariables.h"
+#include "match/UIManager.h"
+#include "players/Player.h"
+#include "players/PlayerHit.h"
+#include "rally/BallCarrier.h"
+#include "rally/GameActions.h"
+#include "rally/HitterBase.h"
+#include "rally/TennisBall.h"
+#include "tests/support/TestRun.h"
+
+namespace match_testing {
+
+// A scripted opponent's hitter: never swings by itself.
+class StandInAIHitter : public HitterBase {
+ public:
+  void TriggerHitAnimation(ShotDirection) override {}
+  engine::Vector3 GetTargetPosition() override { return {0.f, 0.f, -4.f}; }
+  void OnHitExecuted() override {}
+};
+
+// A scripted opponent: a hitter and a hand, and a count of the serve and receive orders.
+class StandInOpponent : public engine::Behaviour, public BallCarrier {
+ public:
+  engine::Ref<StandInAIHitter> hitter;
+  engine::Ref<engine::Transform> hand;
+  engine::Ref<TennisBall> ball;
+  engine::Ref<engine::Component> aim;
+  int serves = 0;
+  int receives = 0;
+  engine::Transform* BallHand() const override { return hand.get(); }
+  void SetCloneBall(TennisBall* b) override { ball = b; }
+};
+
+inline engine::GameObject* BuildStandInOpponent() {
+  engine::GameObject* root = engine::GameObject::Create("StandInOpponent");
+  auto* opponent = root->AddComponent<StandInOpponent>();
+  engine::GameObject* body = engine::GameObject::Create("Hitter", root->transform());
+  opponent->hitter = body->AddComponent<StandInAIHitter>();
+  opponent->hand = engine::GameObject::Create("Hand", body->transform())->transform();
+  opponent->hand->set_localPosition({0.3f, 1.f, 0.3f});
+  return root;
+}
+
+inline OpponentLinks StandInLinks() {
+  OpponentLinks links;
+  links.root = [](engine::GameObject* made) -> engine::Component* { return made->GetComponent<StandInOpponent>(); };
+  links.hitter = [](engine::Component* c) -> HitterBase* {
+    auto* o = dynamic_cast<StandInOpponent*>(c);
+    return o ? o->hitter.get() : nullptr;
+  };
+  links.wire = [](engine::Component* c, engine::Component* aim, engine::Collider*) {
+    if (auto* o = dynamic_cast<StandInOpponent*>(c)) o->aim = aim;
+  };
+  links.serve = [](engine::Component* c) {
+    if (auto* o = dynamic_cast<StandInOpponent*>(c)) ++o->serves;
+  };
+  links.receive = [](engine::Component* c) {
+    if (auto* o = dynamic_cast<StandInOpponent*>(c)) ++o->receives;
+  };
+  return links;
+}
+
+// A run started as the game starts (the start-up services, a save folder of its own), with a
+// scripted opponent standing in for the computer's, and the match scene loaded with its court.
+class MatchFixture : public testing_support::RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    engine::Application::SetPersistentDataPath(TempDir().string());
+    engine::Resources::RegisterTemplate(content::kMatchOpponentTemplate, BuildStandInOpponent);
+    content::SetMatchOpponentLinks(StandInLinks());
+    engine::SceneManager::LoadSceneNow(content::kStartupScene);
+    Step();
+    vars = RuntimeVariables::Instance();
+    GameManager::stepHook = [this](const std::string& s) { steps.push_back(s); };
+    MatchServices::analyticsHook = [this](const std::string& e) { events.push_back(e); };
+  }
+
+  // Loads a point's scene as the point cycle does; without cut-scenes unless asked.
+  GameManager* LoadPoint(bool withCutscenes = false) {
+    engine::SceneManager::LoadSceneNow(content::kGamePlayScene);
+    engine::SceneManager::LoadSceneNow(content::kEnvScene, engine::LoadSceneMode::Additive);
+    GameManager* gm = GameManager::Instance();
+    if (gm && !withCutscenes) gm->cutsceneManager->cutscenePrefabs.clear();
+    return gm;
+  }
+
+  // Runs until the set-up has served (the serve-start sound is its last step).
+  void RunUntilServed(double limit = 2.0) {
+    for (double t = 0; t < limit && !Has("serve start sound"); t += kDt) Step();
+  }
+
+  bool Has(const std::string& step) const {
+    for (const auto& s : steps)
+      if (s == step) return true;
+    return false;
+  }
+  int CountOf(const std::string& step) const {
+    int n = 0;
+    for (const auto& s : steps) n += s == step ? 1 : 0;
+    return n;
+  }
+
+  StandInOpponent* Opponent() const {
+    GameManager* gm = GameManager::Instance();
+    return gm ? dynamic_cast<StandInOpponent*>(gm->aiPlayer.get()) : nullptr;
+  }
+
+  // Ends the rally with the ball last hit by the player's hitter, the opponent's, or nobody.
+  void EndRally(PlayerType lastHitter, bool hitterKnown = true) {
+    GameManager* gm = GameManager::Instance();
+    HitterBase* by = nullptr;
+    if (hitterKnown) by = lastHitter == PlayerType::Player ? static_cast<HitterBase*>(gm->player->hitting.get()) : Opponent()->hitter.get();
+    gm->cloneBall->lastHitBy = by;
+    GameActions::InvokeTwoGroundBounces();
+  }
+
+  std::string LiveCamera() const {
+    GameManager* gm = GameManager::Instance();
+    auto* cam = gm && gm->camManager ? gm->camManager->GetCurrentCamera() : nullptr;
+    return cam ? cam->gameObject()->name() : "";
+  }
+
+  RuntimeVariables* vars = nullptr;
+  std::vector<std::string> steps;
+  std::vector<std::string> events;
+};
+
+}  // namespace match_testing
