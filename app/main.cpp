@@ -12,8 +12,13 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/Match.h"
 #include "engine/Engine.h"
 #include "engine/render/Renderer.h"
+#include "match/GameManager.h"
+#include "match/RuntimeVariables.h"
+#include "match/UIManager.h"
+#include "tools/Autopilot.h"
 
 namespace {
 
@@ -23,9 +28,10 @@ constexpr const char* kUsage =
     "  --dt S             headless frame step in seconds (default 1/64)\n"
     "  --seed N           seed of the random source\n"
     "  --data-dir DIR     folder of the save file (default: the XDG data folder)\n"
-    "  --scene NAME       scene to start in (default: the start-up scene)\n"
-    "  --seconds S        time to run (headless default 3; a window runs until closed)\n"
-    "  --autoplay         a bot plays the human side\n"
+    "  --scene NAME       scene to start in after the start-up scene (default: a match)\n"
+    "  --seconds S        time to run (a headless match runs to its end, other headless runs 3 s;\n"
+    "                     a window runs until closed)\n"
+    "  --autoplay         a bot plays the human side (always on in a headless match)\n"
     "  --screenshot FILE  write a PNG of the frame at --at S (offscreen without a display)\n"
     "  --at S             time of the screenshot (default 1)\n"
     "  --log-stderr       echo the log to stderr\n"
@@ -36,7 +42,7 @@ struct Options {
   double dt = 1.0 / 64.0;
   std::optional<unsigned long long> seed;
   std::string dataDir;
-  std::string scene = content::kStartupScene;
+  std::string scene = content::kGamePlayScene;
   std::optional<double> seconds;
   bool autoplay = false;
   std::string screenshot;
@@ -47,6 +53,52 @@ struct Options {
 // Size of an offscreen screenshot.
 constexpr int kShotWidth = 1280;
 constexpr int kShotHeight = 720;
+
+// A headless match stops this long after its result panel opened, or at this much game time.
+constexpr double kAfterResult = 1.0;
+constexpr double kMatchTimeLimit = 3600.0;
+
+// Prints each judged point and the match's result as the run goes.
+class MatchReport {
+ public:
+  // Called after every frame; true once the result panel has opened.
+  bool Frame() {
+    RuntimeVariables* vars = RuntimeVariables::Instance();
+    if (!vars) return false;
+    if (GameManager* live = GameManager::Instance(); live && live != conductor_.get()) {
+      conductor_ = live;
+      ++points_;
+    }
+    const Score now{vars->playerScore, vars->aiScore, vars->currentServer};
+    if (points_ > 0 && !(now == last_)) {
+      if (!(now.player == 0 && now.ai == 0 && last_.player != 0))
+        std::printf("point %d: you %d - %d opponent, %s serves\n", points_, now.player, now.ai,
+                    now.server == PlayerType::Player ? "you" : "the opponent");
+      last_ = now;
+    }
+    UIManager* ui = UIManager::Instance();
+    if (!result_ && ui) {
+      const bool won = ui->winPanel && ui->winPanel->gameObject()->activeInHierarchy();
+      const bool lost = ui->losePanel && ui->losePanel->gameObject()->activeInHierarchy();
+      if (won || lost) {
+        result_ = true;
+        std::printf("result: you %s %d-%d after %d points\n", won ? "won" : "lost", vars->playerScore, vars->aiScore, points_);
+      }
+    }
+    return result_;
+  }
+
+ private:
+  struct Score {
+    int player = 0, ai = 0;
+    PlayerType server = PlayerType::Player;
+    bool operator==(const Score&) const = default;
+  };
+  engine::Ref<GameManager> conductor_;
+  int points_ = 0;
+  Score last_;
+  bool result_ = false;
+};
 
 volatile std::sig_atomic_t g_signalled = 0;
 void OnSignal(int) { g_signalled = 1; }
@@ -141,7 +193,6 @@ int main(int argc, char** argv) {
   if (!opt.headless && !windowed) std::puts("pickleball: no display found; running headless.");
   if (wantsPicture && !windowed) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   engine::Application::SetHeadless(!windowed);
-  if (opt.autoplay) std::puts("pickleball: --autoplay is not available yet.");
 
   int errors = 0;
   engine::Log::Subscribe([&](const std::string&, const std::string&, engine::LogType t) {
@@ -170,11 +221,22 @@ int main(int argc, char** argv) {
       engine::Application::SetHeadless(true);
     }
   }
-  engine::SceneManager::LoadSceneNow(opt.scene);
+  // The start-up services first, then the scene asked for; a match stands on the "Env" court.
+  engine::SceneManager::LoadSceneNow(content::kStartupScene);
+  if (opt.scene != content::kStartupScene) engine::SceneManager::LoadSceneNow(opt.scene);
+  if (opt.scene == content::kGamePlayScene)
+    engine::SceneManager::LoadSceneNow(content::kEnvScene, engine::LoadSceneMode::Additive);
+  const bool match = opt.scene == content::kGamePlayScene;
+  if (opt.autoplay || (match && !windowed)) Autopilot::Create(opt.seed.value_or(1));
+  MatchReport report;
 
-  // Windowed runs go on until the window closes, unless a time limit is given.
+  // Windowed runs go on until the window closes, unless a time limit is given; a headless match
+  // runs to its result.
   const double shotAt = opt.at.value_or(1.0);
-  const double seconds = opt.seconds.value_or(windowed ? 0.0 : (opt.screenshot.empty() ? 3.0 : shotAt + opt.dt));
+  const bool toResult = match && !windowed && !opt.seconds && opt.screenshot.empty();
+  const double seconds =
+      opt.seconds.value_or(windowed ? 0.0 : (toResult ? kMatchTimeLimit : (opt.screenshot.empty() ? 3.0 : shotAt + opt.dt)));
+  double resultAt = -1.0;
   const bool limited = opt.seconds.has_value() || !windowed;
   bool shotRequested = false;
   bool shotWritten = false;
@@ -196,6 +258,8 @@ int main(int argc, char** argv) {
     engine::Loop::Frame(dt);
     elapsed += dt;
     ++frames;
+    if (report.Frame() && resultAt < 0) resultAt = elapsed;
+    if (toResult && resultAt >= 0 && elapsed >= resultAt + kAfterResult) break;
   }
   engine::Loop::Shutdown();
   if (renderer) renderer->Close();

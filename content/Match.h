@@ -17,8 +17,8 @@ inline constexpr const char* kUIScene = "UIScene";
 inline constexpr const char* kMatchPlayerTemplate = "Match/Player";
 inline constexpr const char* kWinPanelTemplate = "Match/WinPanel";
 inline constexpr const char* kLosePanelTemplate = "Match/LosePanel";
-// The computer opponent's template, once its folder registers it.
-inline constexpr const char* kMatchOpponentTemplate = "Players/AiPlayer";
+// The computer opponent's template.
+inline constexpr const char* kMatchOpponentTemplate = "Players/AiPlayer";  // as the opponent's folder registers it
 
 // Gives the conductor the opponent's template and the opponent's own calls.
 void WireMatchOpponent(GameManager& conductor);
