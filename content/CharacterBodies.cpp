@@ -3,11 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "content/Content.h"
 #include "content/Players.h"
+#include "content/art/ArtKit.h"
+#include "content/art/Palette.h"
 #include "engine/anim/Avatar.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
+#include "players/CharacterPose.h"
 #include "players/PlayerHand.h"
 #include "players/PlayerPaddle.h"
 
@@ -32,37 +37,121 @@ const Vector3 kKneeToFoot{0.f, -0.42f, 0.f};
 const Vector3 kBallHand{-0.3f, 1.0f, 0.35f};
 const Vector3 kPaddlePoint{0.45f, 1.0f, 0.3f};
 
+// Each character's colours: the shirt of its portrait, shorts in its portrait's ground colour.
+struct Look {
+  engine::Color shirt;
+  engine::Color shorts;
+  engine::Color skin;
+  engine::Color hair;
+};
+constexpr Look kLooks[kCharacterCount] = {
+    {engine::Rgb(0xF2B134), engine::Rgb(0x2A62A8), palette::Skin[0], engine::Rgb(0x3B2A1A)},
+    {engine::Rgb(0xFFFFFF), engine::Rgb(0xDB2B39), palette::Skin[2], engine::Rgb(0x111111)},
+    {engine::Rgb(0x29335C), engine::Rgb(0x3C8A57), palette::Skin[1], engine::Rgb(0x8A5A2B)},
+    {engine::Rgb(0xF0E6D2), engine::Rgb(0x8E7DBE), palette::Skin[3], engine::Rgb(0x1A1A1A)},
+    {engine::Rgb(0x1F2A44), engine::Rgb(0xF3A712), palette::Skin[4], engine::Rgb(0xD9B061)},
+    {engine::Rgb(0xE4572E), engine::Rgb(0x29335C), palette::Skin[0], engine::Rgb(0x5A3A22)},
+    {engine::Rgb(0xDB2B39), engine::Rgb(0x669BBC), palette::Skin[2], engine::Rgb(0x2B1B10)},
+    {engine::Rgb(0xA8C686), engine::Rgb(0x222222), palette::Skin[1], engine::Rgb(0xB5651D)},
+};
+constexpr engine::Color kShoe = engine::Rgb(0xF4F4F4);
+constexpr engine::Color kPaddleFace = engine::Rgb(0x1D1D1F);
+constexpr engine::Color kPaddleEdge = engine::Rgb(0xE8E8E8);
+
+// The figure's limbs and their sizes (m).
+constexpr float kUpperArmRadius = 0.055f, kUpperArmLength = 0.32f;
+constexpr float kLowerArmRadius = 0.045f, kLowerArmLength = 0.3f;
+constexpr float kHandRadius = 0.05f;
+constexpr float kUpperLegRadius = 0.075f, kUpperLegLength = 0.48f;
+constexpr float kLowerLegRadius = 0.06f, kLowerLegLength = 0.46f;
+const Vector3 kTorso{0.38f, 0.5f, 0.22f};
+const Vector3 kPelvis{0.36f, 0.22f, 0.22f};
+const Vector3 kShoe3{0.11f, 0.07f, 0.26f};
+constexpr float kHeadRadius = 0.13f;
+constexpr float kHairRadius = 0.135f;
+const Vector3 kPaddleFaceSize{0.2f, 0.24f, 0.018f};
+const Vector3 kPaddleEdgeSize{0.215f, 0.255f, 0.012f};
+constexpr float kGripRadius = 0.016f, kGripLength = 0.13f;
+
+struct Paint {
+  std::shared_ptr<engine::Material> shirt, shorts, skin, hair, shoe, paddleFace, paddleEdge;
+};
+
+void Piece(const char* name, engine::Transform* joint, std::shared_ptr<engine::Mesh> mesh,
+           const std::shared_ptr<engine::Material>& material, const Vector3& offset,
+           const engine::Quaternion& turn = engine::math::Identity) {
+  auto* go = art::MeshObject(name, joint, std::move(mesh), {material}, layers::Character);
+  go->transform()->set_localPosition(offset);
+  go->transform()->set_localRotation(turn);
+}
+
+// A limb piece hanging down from its joint.
+void Limb(const char* name, engine::Transform* joint, float radius, float length,
+          const std::shared_ptr<engine::Material>& material) {
+  Piece(name, joint, engine::Mesh::Capsule(radius, length), material, Vector3(0.f, -length / 2.f + radius, 0.f));
+}
+
 engine::Transform* Joint(const char* name, engine::Transform* parent, const Vector3& local) {
   auto* go = engine::GameObject::Create(name, parent);
   go->transform()->set_localPosition(local);
   return go->transform();
 }
 
-void Arm(engine::Transform* chest, float side, const char* upper, const char* lower, const char* hand) {
+engine::Transform* Arm(engine::Transform* chest, float side, const char* upper, const char* lower, const char* hand,
+                       const Paint& paint) {
   auto* shoulder = Joint(upper, chest, Vector3(side * kChestToShoulder.x, kChestToShoulder.y, kChestToShoulder.z));
+  Limb("Sleeve", shoulder, kUpperArmRadius, kUpperArmLength, paint.shirt);
   auto* elbow = Joint(lower, shoulder, kShoulderToElbow);
-  Joint(hand, elbow, kElbowToHand);
+  Limb("Forearm", elbow, kLowerArmRadius, kLowerArmLength, paint.skin);
+  auto* wrist = Joint(hand, elbow, kElbowToHand);
+  Piece("Hand", wrist, engine::Mesh::Sphere(kHandRadius), paint.skin, Vector3(0.f));
+  return wrist;
 }
 
-void Leg(engine::Transform* hips, float side, const char* upper, const char* lower, const char* foot) {
+void Leg(engine::Transform* hips, float side, const char* upper, const char* lower, const char* foot, const Paint& paint) {
   auto* hip = Joint(upper, hips, Vector3(side * kHipsToLeg.x, kHipsToLeg.y, kHipsToLeg.z));
+  Limb("Thigh", hip, kUpperLegRadius, kUpperLegLength, paint.skin);
   auto* knee = Joint(lower, hip, kHipToKnee);
-  Joint(foot, knee, kKneeToFoot);
+  Limb("Shin", knee, kLowerLegRadius, kLowerLegLength, paint.skin);
+  auto* ankle = Joint(foot, knee, kKneeToFoot);
+  Piece("Shoe", ankle, engine::Mesh::Box(kShoe3), paint.shoe, Vector3(0.f, -kShoe3.y / 2.f + 0.01f, 0.05f));
 }
 
-engine::GameObject* BuildBody(int /*character*/) {
+// The paddle in the right hand: the grip in the fist, the face below it along the forearm.
+void Paddle(engine::Transform* hand, const Paint& paint) {
+  auto* paddle = Joint("Paddle", hand, Vector3(0.f, -0.02f, 0.f));
+  Piece("Grip", paddle, engine::Mesh::Cylinder(kGripRadius, kGripLength), paint.paddleEdge,
+        Vector3(0.f, -kGripLength / 2.f, 0.f));
+  const float faceCentre = -kGripLength - kPaddleFaceSize.y / 2.f;
+  Piece("Edge", paddle, engine::Mesh::Box(kPaddleEdgeSize), paint.paddleEdge, Vector3(0.f, faceCentre, 0.f));
+  Piece("Face", paddle, engine::Mesh::Box(kPaddleFaceSize), paint.paddleFace, Vector3(0.f, faceCentre, 0.f));
+}
+
+engine::GameObject* BuildBody(int character) {
+  const Look& look = kLooks[character];
+  const std::string tag = std::to_string(character);
+  const Paint paint{art::Solid(look.shirt, "Shirt" + tag),   art::Solid(look.shorts, "Shorts" + tag),
+                    art::Solid(look.skin, "Skin" + tag),     art::Solid(look.hair, "Hair" + tag),
+                    art::Solid(kShoe, "Shoe"),               art::Solid(kPaddleFace, "PaddleFace"),
+                    art::Solid(kPaddleEdge, "PaddleEdge")};
   auto* root = engine::GameObject::Create(kBodyRootName);
   auto* t = root->transform();
   auto* hips = Joint("Hips", t, kHips);
+  Piece("Shorts", hips, engine::Mesh::Box(kPelvis), paint.shorts, Vector3(0.f, 0.02f, 0.f));
   auto* spine = Joint("Spine", hips, kHipsToSpine);
   auto* chest = Joint("Chest", spine, kSpineToChest);
-  Joint("Head", chest, kChestToHead);
-  Arm(chest, 1.f, "RightUpperArm", "RightLowerArm", "RightHand");
-  Arm(chest, -1.f, "LeftUpperArm", "LeftLowerArm", "LeftHand");
-  Leg(hips, 1.f, "RightUpperLeg", "RightLowerLeg", "RightFoot");
-  Leg(hips, -1.f, "LeftUpperLeg", "LeftLowerLeg", "LeftFoot");
+  Piece("Torso", spine, engine::Mesh::Box(kTorso), paint.shirt, Vector3(0.f, 0.1f, 0.f));
+  auto* head = Joint("Head", chest, kChestToHead);
+  Piece("Face", head, engine::Mesh::Sphere(kHeadRadius), paint.skin, Vector3(0.f, 0.06f, 0.f));
+  Piece("Hair", head, engine::Mesh::Sphere(kHairRadius), paint.hair, Vector3(0.f, 0.1f, -0.03f));
+  engine::Transform* rightHand = Arm(chest, 1.f, "RightUpperArm", "RightLowerArm", "RightHand", paint);
+  Arm(chest, -1.f, "LeftUpperArm", "LeftLowerArm", "LeftHand", paint);
+  Paddle(rightHand, paint);
+  Leg(hips, 1.f, "RightUpperLeg", "RightLowerLeg", "RightFoot", paint);
+  Leg(hips, -1.f, "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", paint);
   Joint("BallHand", t, kBallHand)->gameObject()->AddComponent<PlayerHand>();
   Joint("PaddlePoint", t, kPaddlePoint)->gameObject()->AddComponent<PlayerPaddle>();
+  root->AddComponent<CharacterPose>();
   return root;
 }
 

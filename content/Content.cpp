@@ -58,6 +58,7 @@ void RegisterAll() {
   RegisterRallyTemplates();
   RegisterCharacterBodies();
   RegisterPlayerTemplates();
+  RegisterPlayerLabScene();
   RegisterOpponentTemplates();
   RegisterOpponentLabScene();
   RegisterBallLabScene();

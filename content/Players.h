@@ -26,5 +26,7 @@ Player* SpawnPlayer(const engine::Vector3& spot, ShotZoneHighlighter* targetArea
 
 void RegisterPlayerTemplates();
 void RegisterCharacterBodies();
+// "PlayerLab": the player alone on the court, serving and returning fed balls.
+void RegisterPlayerLabScene();
 
 }  // namespace content

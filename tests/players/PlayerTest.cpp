@@ -83,3 +83,19 @@ TEST_F(PlayerTest, TheHitEffectIsHalfScaleUnderThePlayerForTwoSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+class CharacterPoseTest : public testing_support::PlayerScene {};
+
+TEST_F(CharacterPoseTest, TheFigureTakesTheServeStanceAndReachesWithTheArm) {
+  Build({0.f, 0.f, -6.f});
+  player->SetServiceState();
+  Step(4);
+  EXPECT_TRUE(player->animator->GetCurrentAnimatorStateInfo(0).IsName("ServeIdle"));
+  engine::Transform* ballArm = player->body->transform()->Find("Hips/Spine/Chest/LeftUpperArm");
+  ASSERT_NE(ballArm, nullptr);
+  EXPECT_GT(engine::math::Angle(ballArm->localRotation(), engine::math::Identity), 20.f) << "the ball hand is held out";
+}
+
+}  // namespace

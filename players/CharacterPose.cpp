@@ -1,0 +1,215 @@
+#include "players/CharacterPose.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/TwoBoneIKConstraint.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace math = engine::math;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+constexpr float kTwoPi = 2.f * math::kPi;
+// Arms hang a little away from the body; a forward swing is a negative turn about x.
+constexpr float kArmOut = 8.f;
+constexpr float kBallHandForward = -40.f;
+constexpr float kFullForward = 3.5f;
+
+Quaternion Turn(float x, float y, float z) { return math::Euler(x, y, z); }
+
+void Set(const engine::Ref<engine::Transform>& joint, const Quaternion& q) {
+  if (engine::Transform* t = joint.get()) t->set_localRotation(q);
+}
+
+// The shortest rotation that turns direction a onto direction b.
+Quaternion FromTo(const Vector3& a, const Vector3& b) {
+  const Vector3 u = math::Normalized(a), v = math::Normalized(b);
+  const float d = glm::dot(u, v);
+  if (d > 0.99999f) return math::Identity;
+  Vector3 axis = glm::cross(u, v);
+  if (math::Magnitude(axis) < 1e-6f) axis = math::Normalized(glm::cross(u, math::Right));
+  return glm::angleAxis(std::acos(math::Clamp(d, -1.f, 1.f)), math::Normalized(axis));
+}
+
+// The first descendant of that name, depth first.
+engine::Transform* FindDeep(const engine::Transform* root, const std::string& name) {
+  for (int i = 0; i < root->childCount(); ++i) {
+    engine::Transform* child = root->GetChild(i);
+    if (child->gameObject()->name() == name) return child;
+    if (engine::Transform* deeper = FindDeep(child, name)) return deeper;
+  }
+  return nullptr;
+}
+
+// 0 -> 0, 1 -> 1, eased at both ends.
+float Smooth(float t) {
+  t = math::Clamp01(t);
+  return t * t * (3.f - 2.f * t);
+}
+}  // namespace
+
+void CharacterPose::Start() {
+  FindJoints();
+  if (!animator) animator = gameObject()->GetComponentInParent<engine::Animator>();
+  if (!reach)
+    if (auto* parent = transform()->parent()) reach = parent->gameObject()->GetComponentInParent<engine::TwoBoneIKConstraint>();
+}
+
+void CharacterPose::FindJoints() {
+  auto find = [this](engine::Ref<engine::Transform>& joint, const char* name) {
+    if (!joint) joint = FindDeep(transform(), name);
+  };
+  find(hips, "Hips");
+  find(spine, "Spine");
+  find(chest, "Chest");
+  find(head, "Head");
+  find(rightUpperArm, "RightUpperArm");
+  find(rightLowerArm, "RightLowerArm");
+  find(leftUpperArm, "LeftUpperArm");
+  find(leftLowerArm, "LeftLowerArm");
+  find(rightUpperLeg, "RightUpperLeg");
+  find(rightLowerLeg, "RightLowerLeg");
+  find(leftUpperLeg, "LeftUpperLeg");
+  find(leftLowerLeg, "LeftLowerLeg");
+}
+
+void CharacterPose::LateUpdate() {
+  Rest();
+  PoseState();
+  ReachForBall();
+}
+
+void CharacterPose::Rest() {
+  for (auto* joint : {&hips, &spine, &chest, &head, &rightLowerArm, &leftLowerArm, &rightUpperLeg, &rightLowerLeg,
+                      &leftUpperLeg, &leftLowerLeg})
+    Set(*joint, math::Identity);
+  Set(rightUpperArm, Turn(0.f, 0.f, kArmOut));
+  Set(leftUpperArm, Turn(0.f, 0.f, -kArmOut));
+}
+
+void CharacterPose::PoseState() {
+  engine::Animator* anim = animator.get();
+  if (!anim) return;
+  const engine::AnimatorStateInfo state = anim->GetCurrentAnimatorStateInfo(0);
+  const float loop = state.normalizedTime - std::floor(state.normalizedTime);
+  const float time = engine::Time::time();
+  if (state.IsName("Locomotion")) {
+    PoseRun(loop, anim->GetFloat("ForwardSpeed"), anim->GetFloat("Strafe"));
+  } else if (state.IsName("ServeIdle")) {
+    PoseServeStance(anim->GetFloat("ServiceMove"), time);
+  } else if (state.IsName("Service")) {
+    PoseServe(math::Clamp01(state.normalizedTime));
+  } else if (state.IsName("RightHit") || state.IsName("LeftHit")) {
+    PoseSwing(math::Clamp01(state.normalizedTime), state.IsName("RightHit"));
+  } else if (state.IsName("Dink")) {
+    PoseDink(anim->GetFloat("dinkmove"), anim->GetFloat("ForwardSpeed"), time);
+  } else if (state.IsName("Win")) {
+    const float wave = std::sin(time * kTwoPi * 1.5f) * 15.f;
+    Set(rightUpperArm, Turn(0.f, 0.f, 160.f + wave));
+    Set(leftUpperArm, Turn(0.f, 0.f, -160.f - wave));
+  } else if (state.IsName("Lose")) {
+    Set(head, Turn(25.f, 0.f, 0.f));
+    Set(spine, Turn(12.f, 0.f, 0.f));
+  } else {
+    // Idle: a slow breath and the paddle held ready.
+    const float breath = std::sin(time * kTwoPi * 0.4f) * 2.f;
+    Set(chest, Turn(breath, 0.f, 0.f));
+    Set(rightUpperArm, Turn(-25.f, 0.f, kArmOut));
+    Set(rightLowerArm, Turn(-35.f, 0.f, 0.f));
+  }
+}
+
+void CharacterPose::PoseRun(float phase, float forward, float side) {
+  const float f = math::Clamp(forward / kFullForward, -1.f, 1.f);
+  const float s = math::Clamp(side, -1.f, 1.f);
+  const float amount = math::Clamp01(std::sqrt(f * f + s * s));
+  const float swing = std::sin(phase * kTwoPi) * runSwingDegrees * amount;
+  const float sideSwing = std::sin(phase * kTwoPi) * runSwingDegrees * 0.6f * s;
+  const float knee = (0.5f + 0.5f * std::sin(phase * kTwoPi + math::kPi / 2.f)) * 45.f * amount;
+  const float kneeOther = (0.5f - 0.5f * std::sin(phase * kTwoPi + math::kPi / 2.f)) * 45.f * amount;
+  Set(rightUpperLeg, Turn(-swing * math::Sign(f + 1e-3f), 0.f, sideSwing));
+  Set(leftUpperLeg, Turn(swing * math::Sign(f + 1e-3f), 0.f, -sideSwing));
+  Set(rightLowerLeg, Turn(knee, 0.f, 0.f));
+  Set(leftLowerLeg, Turn(kneeOther, 0.f, 0.f));
+  Set(spine, Turn(-runLeanDegrees * f, 0.f, -runLeanDegrees * 0.5f * s));
+  // Arms swing against the legs; the paddle arm stays a little raised.
+  Set(rightUpperArm, Turn(swing * 0.8f - 20.f, 0.f, kArmOut));
+  Set(rightLowerArm, Turn(-40.f, 0.f, 0.f));
+  Set(leftUpperArm, Turn(-swing * 0.8f, 0.f, -kArmOut));
+  Set(leftLowerArm, Turn(-30.f, 0.f, 0.f));
+}
+
+void CharacterPose::PoseServeStance(float move, float time) {
+  const float shuffle = std::sin(time * kTwoPi * 2.f) * 18.f * std::fabs(move);
+  Set(rightUpperLeg, Turn(0.f, 0.f, 6.f + shuffle));
+  Set(leftUpperLeg, Turn(0.f, 0.f, -6.f - shuffle));
+  // The ball hand out in front, the paddle drawn back low.
+  Set(leftUpperArm, Turn(kBallHandForward, 0.f, -kArmOut));
+  Set(rightUpperArm, Turn(30.f, 0.f, 15.f));
+  Set(rightLowerArm, Turn(-20.f, 0.f, 0.f));
+}
+
+void CharacterPose::PoseServe(float t) {
+  // The clip strikes at 0.55 / 1.3 of its length: draw back, swing through low, follow up high.
+  const float strike = 0.55f / 1.3f;
+  const float back = Smooth(t / strike);
+  const float through = Smooth((t - strike) / (1.f - strike));
+  const float swing = t < strike ? 30.f + 30.f * back : 60.f - 190.f * through;
+  Set(rightUpperArm, Turn(swing, 0.f, 15.f));
+  Set(rightLowerArm, Turn(-25.f, 0.f, 0.f));
+  Set(leftUpperArm, Turn(kBallHandForward - 30.f * through, 0.f, -kArmOut - 10.f * through));
+  Set(spine, Turn(-12.f * through, 20.f * (back - 2.f * through), 0.f));
+  Set(rightUpperLeg, Turn(-15.f * through, 0.f, 6.f));
+  Set(leftUpperLeg, Turn(10.f * back, 0.f, -6.f));
+}
+
+void CharacterPose::PoseSwing(float t, bool forehand) {
+  // The strike comes early in the clip (0.1 s of 0.6 s): a quick swing, then the follow-through.
+  const float strike = 0.1f / 0.6f;
+  const float through = t < strike ? Smooth(t / strike) * 0.6f : 0.6f + 0.4f * Smooth((t - strike) / (1.f - strike));
+  const float side = forehand ? 1.f : -1.f;
+  // Across the body: from the swing side behind to the other side in front.
+  const float yaw = side * (-70.f + 150.f * through);
+  Set(rightUpperArm, Turn(-60.f, yaw, forehand ? 70.f : 20.f));
+  Set(rightLowerArm, Turn(-20.f, 0.f, 0.f));
+  Set(chest, Turn(0.f, side * (-25.f + 50.f * through), 0.f));
+  Set(leftUpperArm, Turn(-20.f, 0.f, -25.f));
+  Set(rightUpperLeg, Turn(-10.f, 0.f, 8.f));
+  Set(leftUpperLeg, Turn(10.f, 0.f, -8.f));
+  Set(rightLowerLeg, Turn(20.f, 0.f, 0.f));
+  Set(leftLowerLeg, Turn(20.f, 0.f, 0.f));
+}
+
+void CharacterPose::PoseDink(float side, float forward, float time) {
+  // Low and square to the net, the paddle out in front; the feet shuffle with the slide.
+  const float shuffle = std::sin(time * kTwoPi * 2.5f) * 14.f * math::Clamp01(std::fabs(side));
+  const float lean = 20.f + 4.f * math::Clamp(forward / kFullForward, -1.f, 1.f);
+  Set(spine, Turn(-lean, 0.f, 0.f));
+  Set(rightUpperLeg, Turn(-35.f, 0.f, 12.f + shuffle));
+  Set(leftUpperLeg, Turn(-35.f, 0.f, -12.f - shuffle));
+  Set(rightLowerLeg, Turn(55.f, 0.f, 0.f));
+  Set(leftLowerLeg, Turn(55.f, 0.f, 0.f));
+  Set(rightUpperArm, Turn(-55.f, 0.f, 20.f));
+  Set(rightLowerArm, Turn(-30.f, 0.f, 0.f));
+  Set(leftUpperArm, Turn(-35.f, 0.f, -20.f));
+}
+
+void CharacterPose::ReachForBall() {
+  engine::TwoBoneIKConstraint* ik = reach.get();
+  engine::Transform* shoulder = rightUpperArm.get();
+  if (!ik || !shoulder || ik->weight() <= 0.f || !ik->target) return;
+  const Vector3 toTarget = ik->target->position() - shoulder->position();
+  if (math::Magnitude(toTarget) < 1e-4f) return;
+  // In the shoulder's parent space, turn the arm from hanging down onto the target.
+  engine::Transform* parent = shoulder->parent();
+  const Quaternion parentRotation = parent ? parent->rotation() : math::Identity;
+  const Quaternion aim = FromTo(math::Down, glm::inverse(parentRotation) * toTarget);
+  shoulder->set_localRotation(math::Slerp(shoulder->localRotation(), aim, ik->weight()));
+  if (engine::Transform* elbow = rightLowerArm.get())
+    elbow->set_localRotation(math::Slerp(elbow->localRotation(), math::Identity, ik->weight()));
+}

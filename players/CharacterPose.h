@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Animator;
+class TwoBoneIKConstraint;
+}  // namespace engine
+
+// Poses a character's articulated figure each frame from its animator: the state playing
+// (idle, run and strafe, serve stance and serve, forehand and backhand swings, dink stance, win
+// and lose) with its blend values and clip time, then the right arm's reach for the ball.
+class CharacterPose : public engine::Behaviour {
+ public:
+  CharacterPose() = default;
+
+  // The figure's joints (children of the body model, at rest pointing the limbs down).
+  engine::Ref<engine::Transform> hips, spine, chest, head;
+  engine::Ref<engine::Transform> rightUpperArm, rightLowerArm, leftUpperArm, leftLowerArm;
+  engine::Ref<engine::Transform> rightUpperLeg, rightLowerLeg, leftUpperLeg, leftLowerLeg;
+  // Found in the parents when unset: the animator of the moving character and its arm reach.
+  engine::Ref<engine::Animator> animator;
+  engine::Ref<engine::TwoBoneIKConstraint> reach;
+
+  // Run cycle swing of the legs and arms at full speed, degrees.
+  float runSwingDegrees = 38.f;
+  // How far the body leans into a full-speed run, degrees.
+  float runLeanDegrees = 10.f;
+
+  // Finds the joints by name below this object.
+  void FindJoints();
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  void Rest();
+  void PoseState();
+  void PoseRun(float phase, float forward, float side);
+  void PoseServeStance(float move, float time);
+  void PoseServe(float t);
+  void PoseSwing(float t, bool forehand);
+  void PoseDink(float side, float forward, float time);
+  void ReachForBall();
+};
