@@ -117,7 +117,7 @@ void LocomotionState::Execute() {
   } else if (isAutoMoving && AimUnlocked()) {
     AutoRunStep(dt);
   } else if (isPlayerAllowToMove) {
-    JoystickRun(dt);
+    JoystickRun();
     JoystickTurn(dt);
   } else {
     SetHorizontalVelocity(0.f, 0.f);
@@ -140,7 +140,7 @@ void LocomotionState::ZeroVelocity() {
   if (engine::Rigidbody* body = rb.get()) body->set_velocity(Vector3(0.f));
 }
 
-void LocomotionState::JoystickRun(float /*dt*/) {
+void LocomotionState::JoystickRun() {
   PlayerInput* input = playerInput.get();
   const Vector2 stick = ClampLength(input ? input->m_Movement : Vector2(0.f));
   engine::Rigidbody* body = rb.get();

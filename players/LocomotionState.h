@@ -131,7 +131,7 @@ class LocomotionState : public BaseState, public engine::RootMotionHandler {
   void Subscribe();
   void Unsubscribe();
   void CheckDinkingMode();
-  void JoystickRun(float dt);
+  void JoystickRun();
   void JoystickTurn(float dt);
   void AutoRunStep(float dt);
   void Footsteps(float dt);

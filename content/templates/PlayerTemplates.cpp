@@ -13,6 +13,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Color.h"
+#include "engine/render/ParticleSystem.h"
 #include "players/DinkState.h"
 #include "players/IdleState.h"
 #include "players/LocomotionState.h"
@@ -107,7 +109,24 @@ engine::GameObject* BuildPlayer() {
   return root;
 }
 
-engine::GameObject* BuildHitEffect() { return engine::GameObject::Create("HitEffect"); }
+// The hit effect: a quick spray of pale sparks where the paddle met the ball.
+constexpr int kSparkCount = 18;
+constexpr float kSparkLifetime = 0.35f;
+constexpr float kSparkSpeed = 2.5f;
+constexpr float kSparkSize = 0.05f;
+constexpr float kSparkSpread = 70.f;
+
+engine::GameObject* BuildHitEffect() {
+  auto* go = engine::GameObject::Create("HitEffect");
+  auto* sparks = go->AddComponent<engine::ParticleSystem>();
+  sparks->burstCount = kSparkCount;
+  sparks->lifetime = kSparkLifetime;
+  sparks->startSpeed = kSparkSpeed;
+  sparks->startSize = kSparkSize;
+  sparks->spreadAngle = kSparkSpread;
+  sparks->colors = {engine::Rgb(0xFFF6C8), engine::Rgb(0xFFFFFF), engine::Rgb(0xF2D25A)};
+  return go;
+}
 }  // namespace
 
 Player* SpawnPlayer(const engine::Vector3& spot, ShotZoneHighlighter* targetArea) {
