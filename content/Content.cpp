@@ -21,6 +21,7 @@ void RegisterHudTemplate();
 void RegisterMatchCanvasTemplate();
 void RegisterControlGuideTemplates();
 void RegisterPortraitSprites();
+void RegisterStadiumTemplates();
 
 namespace {
 void RegisterLayers() {
@@ -73,6 +74,7 @@ void RegisterAll() {
   RegisterCutsceneTemplates();
   RegisterGamePlayScene();
   RegisterUIScene();
+  RegisterStadiumTemplates();
 }
 
 }  // namespace content

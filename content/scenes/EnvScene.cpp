@@ -8,12 +8,17 @@
 #include "content/Content.h"
 #include "content/art/ArtKit.h"
 #include "content/art/Palette.h"
+#include "content/templates/StadiumTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Volume.h"
+#include "engine/ui/Text.h"
+#include "stadium/CourtGenerator.h"
+#include "stadium/EnvirnmentManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -85,22 +90,6 @@ void BuildCourt(Transform* root) {
     m->depthOffset = 1.f;
   }
   art::MeshObject("Court", root, surface, {outer, kitchen}, layers::Court);
-
-  // The lines, 5 cm wide, inside the court's edges.
-  auto lines = std::make_shared<Mesh>();
-  lines->name = "CourtLines";
-  const float lw = kCourt.lineWidth, y = kLineLift;
-  Flat(*lines, 0, -w, -l, -w + lw, l, y);          // sidelines
-  Flat(*lines, 0, w - lw, -l, w, l, y);
-  Flat(*lines, 0, -w, -l, w, -l + lw, y);          // baselines
-  Flat(*lines, 0, -w, l - lw, w, l, y);
-  Flat(*lines, 0, -w, -k - lw * 0.5f, w, -k + lw * 0.5f, y);  // kitchen lines
-  Flat(*lines, 0, -w, k - lw * 0.5f, w, k + lw * 0.5f, y);
-  Flat(*lines, 0, -lw * 0.5f, -l, lw * 0.5f, -k, y);          // centre lines
-  Flat(*lines, 0, -lw * 0.5f, k, lw * 0.5f, l, y);
-  auto white = art::Solid(pal::CourtLine, "Court_Lines");
-  white->depthOffset = 2.f;
-  art::MeshObject("CourtDetail", root, lines, {white}, layers::Court);
 
   // The ground around the court, 1 mm lower so the court wins inside the lines.
   auto ground = Mesh::Plane({kStadium.groundHalfX * 2.f, kStadium.groundHalfZ * 2.f},
@@ -185,73 +174,6 @@ void BuildWalls(Transform* root) {
   }
 }
 
-// One side of seating: rows of steps with seats and people, running along x, rising towards +z.
-// The piece is made facing -z at the origin and turned into place by its root.
-GameObject* StandPiece(const std::string& name, Transform* parent, float length, int people, unsigned seed) {
-  GameObject* piece = GameObject::Create(name, parent);
-  auto steps = std::make_shared<Mesh>();
-  steps->name = "Steps";
-  auto seats = std::make_shared<Mesh>();
-  seats->name = "Seats";
-  auto crowd = std::make_shared<Mesh>();
-  crowd->name = "Crowd";
-  const auto step = Mesh::Box(Vector3(1));
-  const auto body = Mesh::Capsule(0.2f, 0.75f, 10);
-  const auto head = Mesh::Sphere(0.12f, 10, 8);
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> u(0.f, 1.f);
-  const float half = length * 0.5f;
-  for (int r = 0; r < kStadium.rows; ++r) {
-    const float top = kStadium.firstRowHeight + kStadium.rowRise * static_cast<float>(r);
-    const float z0 = kStadium.rowDepth * static_cast<float>(r);
-    const glm::mat4 place = glm::translate(glm::mat4(1), Vector3(0, top * 0.5f, z0 + kStadium.rowDepth * 0.5f)) *
-                            glm::scale(glm::mat4(1), Vector3(length, top, kStadium.rowDepth));
-    steps->Append(*step, place, 0);
-    // A bench of seats along the back of the step.
-    const glm::mat4 bench = glm::translate(glm::mat4(1), Vector3(0, top + 0.2f, z0 + kStadium.rowDepth * 0.7f)) *
-                            glm::scale(glm::mat4(1), Vector3(length - 0.2f, 0.4f, 0.35f));
-    seats->Append(*step, bench, 0);
-  }
-  // People sit on random seats, more of them towards the middle.
-  const int seatsPerRow = static_cast<int>(length / 0.55f);
-  for (int i = 0; i < people; ++i) {
-    const int r = static_cast<int>(u(rng) * static_cast<float>(kStadium.rows)) % kStadium.rows;
-    const float a = u(rng), b = u(rng);
-    const float along = (a + b) * 0.5f;  // triangular: denser in the middle
-    const int s = static_cast<int>(along * static_cast<float>(seatsPerRow));
-    const float x = -half + 0.3f + (static_cast<float>(s) + 0.5f) * (length - 0.6f) / static_cast<float>(seatsPerRow);
-    const float top = kStadium.firstRowHeight + kStadium.rowRise * static_cast<float>(r);
-    const float z = kStadium.rowDepth * static_cast<float>(r) + kStadium.rowDepth * 0.55f;
-    const size_t before = crowd->vertices.size();
-    crowd->Append(*body, glm::translate(glm::mat4(1), Vector3(x, top + 0.55f, z)), 0);
-    art::Tint(*crowd, before, pal::Crowd[rng() % std::size(pal::Crowd)]);
-    const size_t beforeHead = crowd->vertices.size();
-    crowd->Append(*head, glm::translate(glm::mat4(1), Vector3(x, top + 1.05f, z)), 0);
-    art::Tint(*crowd, beforeHead, pal::Skin[rng() % std::size(pal::Skin)]);
-  }
-  art::MeshObject("Steps", piece->transform(), steps, {art::Solid(pal::StandStep, "StandSteps")}, layers::Wall);
-  art::MeshObject("Seats", piece->transform(), seats, {art::Solid(pal::StandSeat, "StandSeats")}, layers::Wall);
-  art::MeshObject("Crowd", piece->transform(), crowd, {art::Solid(engine::colors::White, "Crowd")}, layers::Wall);
-  return piece;
-}
-
-void BuildStands(Transform* root) {
-  GameObject* stands = GameObject::Create("Stands", root);
-  constexpr int kEndPeople = 150;
-  constexpr int kSidePeople = 200;
-  const float endLength = kStadium.standStartX * 2.f;
-  const float sideLength = kStadium.standStartZ * 2.f - 1.f;
-  // Behind the player's baseline, behind the opponent's, then the two sides.
-  GameObject* front = StandPiece("Front", stands->transform(), endLength, kEndPeople, kArtSeed + 10);
-  front->transform()->SetPositionAndRotation({0, 0, -kStadium.standStartZ}, engine::math::Euler(0, 180, 0));
-  GameObject* back = StandPiece("Back", stands->transform(), endLength, kEndPeople, kArtSeed + 11);
-  back->transform()->SetPositionAndRotation({0, 0, kStadium.standStartZ}, engine::math::Identity);
-  GameObject* right = StandPiece("Right", stands->transform(), sideLength, kSidePeople, kArtSeed + 12);
-  right->transform()->SetPositionAndRotation({kStadium.standStartX, 0, 0}, engine::math::Euler(0, 90, 0));
-  GameObject* left = StandPiece("Left", stands->transform(), sideLength, kSidePeople, kArtSeed + 13);
-  left->transform()->SetPositionAndRotation({-kStadium.standStartX, 0, 0}, engine::math::Euler(0, -90, 0));
-}
-
 void BuildLightPoles(Transform* root) {
   GameObject* poles = GameObject::Create("LightPoles", root);
   auto steel = art::Solid(pal::Steel, "Steel");
@@ -322,7 +244,6 @@ void BuildEnv() {
   BuildCourt(root);
   BuildNet(root);
   BuildWalls(root);
-  BuildStands(root);
   BuildLightPoles(root);
   BuildScoreboards(root);
 
@@ -338,7 +259,21 @@ void BuildEnv() {
   profile->depthOfField = std::make_shared<engine::DepthOfField>();
   profile->depthOfField->focusDistance = 6.f;
   GameObject* volume = GameObject::Create("GlobalVolume", root);
-  volume->AddComponent<engine::Volume>(profile);
+  auto* globalVolume = volume->AddComponent<engine::Volume>(profile);
+
+  // The level's dressing: stands, court colours, clocks, and the stadium a moment later.
+  auto* generator = env->AddComponent<CourtGenerator>();
+  generator->globalVolume = globalVolume;
+  generator->frontPrefab = engine::Resources::Load<engine::Template>(templates::kFrontStand);
+  generator->sidePrefab = engine::Resources::Load<engine::Template>(templates::kSideStand);
+  generator->courtMaterial = root->Find("Court")->gameObject()->GetComponent<engine::MeshRenderer>();
+  generator->courtGround = root->Find("CourtGround")->gameObject()->GetComponent<engine::MeshRenderer>();
+  std::vector<engine::Text*> clocks;
+  for (engine::Text* text : env->GetComponentsInChildren<engine::Text>(true))
+    if (text->gameObject()->name() == "TimerText") clocks.push_back(text);
+  if (clocks.size() > 0) generator->timerTxt1 = clocks[0];
+  if (clocks.size() > 1) generator->timerTxt2 = clocks[1];
+  GameObject::Create("EnvirnmentManager", root)->AddComponent<EnvirnmentManager>();
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST_F(EnvLookTest, MatchCameraShowsCourtLinesAndNet) {
   ball->AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.037f));
   ball->AddComponent<engine::MeshRenderer>(std::vector{std::make_shared<engine::Material>(engine::ShaderKind::Lit, content::palette::Ball)});
   ball->transform()->set_position(ballAt);
-  Step(2);
+  // The level's stadium, which draws the court lines, comes 0.1 s after the load.
+  Step(5, 0.05);
   auto shot = Capture("env_match_camera");
   ASSERT_NE(shot, nullptr);
   ASSERT_EQ(shot->width(), kWidth);
@@ -65,14 +66,16 @@ TEST_F(EnvLookTest, MatchCameraShowsCourtLinesAndNet) {
   const engine::Color outer = PixelAt(*shot, {1.5f, 0, -4.5f});
   const engine::Color kitchen = PixelAt(*shot, {1.5f, 0, -1.0f});
   EXPECT_TRUE(bluish(outer)) << outer.r << " " << outer.g << " " << outer.b;
-  EXPECT_TRUE(bluish(kitchen));
-  EXPECT_GT(lum(kitchen), lum(outer)) << "the kitchen is the lighter blue";
+  // The first level's kitchen is green, like the ground around the court.
+  EXPECT_TRUE(kitchen.g > kitchen.r + 0.15f && kitchen.g > kitchen.b + 0.1f);
+  EXPECT_GT(lum(kitchen), lum(outer)) << "the kitchen is the lighter colour";
   EXPECT_LT(ColorDistance(PixelAt(*shot, {-1.5f, 0, -4.5f}), outer), 12) << "both service courts alike";
   // The camera sits on the court's axis: the centre line runs through the middle of the picture.
   EXPECT_TRUE(white(shot->GetPixel(kWidth / 2, kHeight / 2 - 120)));
-  for (const Vector3 line : {Vector3(3.022f, 0, -4.5f), Vector3(-3.022f, 0, -4.5f), Vector3(0, 0, -6.68f),
-                             Vector3(1.5f, 0, -2.1336f), Vector3(0, 0, -4.5f)})
+  for (const Vector3 line : {Vector3(3.022f, 0, -4.5f), Vector3(-3.022f, 0, -4.5f), Vector3(0, 0, -6.68f), Vector3(0, 0, -4.5f)})
     EXPECT_TRUE(white(BrightestNear(*shot, line))) << line.x << " " << line.z;
+  // The kitchen line lies across the view, blended with the kitchen's colour on one side.
+  EXPECT_GT(lum(BrightestNear(*shot, {1.5f, 0, -2.1336f})), lum(kitchen) + 0.2f);
   // Far away a 5 cm line covers less than a pixel: it still shows, lighter than the court.
   EXPECT_GT(lum(BrightestNear(*shot, {1.5f, 0, 6.68f})), lum(PixelAt(*shot, {1.5f, 0, 6.2f})) + 0.1f);
   // The ground around the court is green.
