@@ -46,7 +46,6 @@ void Autopilot::Update() {
     match_ = match;
     serveAt_ = -1.f;
     guideAt_ = -1.f;
-    swingAt_ = -1.f;
     swingDecided_ = false;
     Stick({0.f, 0.f});
   }
@@ -89,7 +88,6 @@ void Autopilot::Rally(GameManager& match) {
   PlayerHit* hitter = match.player->hitting.get();
   auto* locomotion = match.player->statemachine->GetStateComponent<LocomotionState>();
   if (!ball || !hitter || !locomotion) return;
-  const float now = engine::Time::time();
   const bool ours = ball->LastHitBy() == hitter;
 
   // The body is the stick's to steer: run to just behind where the ball will land.
@@ -104,23 +102,24 @@ void Autopilot::Rally(GameManager& match) {
     Stick({0.f, 0.f});
   }
 
-  // The ball in the zone: decide once whether and when to swing.
-  if (hitter->ballIsTriggered && !ours && hitter->CanExecuteHit()) {
-    if (!swingDecided_) {
-      swingDecided_ = true;
-      const bool late = Uniform(0.f, 1.f) < missChance;
-      swingAt_ = late ? -1.f : now + Uniform(reactionMin, reactionMax);
-      shot_ = locomotion->IsDinkingMode() ? content::input::kDink
-                                          : kRallyShots[std::uniform_int_distribution<int>(0, 3)(rng_)];
-      // Aim somewhere in the opponent's half while the shot is chosen.
-      Stick({Uniform(-0.7f, 0.7f), Uniform(-0.3f, 0.6f)});
-    }
-    if (swingAt_ >= 0.f && now >= swingAt_) {
-      engine::Input::scripted().Press(shot_);
-      swingAt_ = -1.f;
-    }
-  } else if (!hitter->ballIsTriggered) {
+  // The ball on its way in: press a little before it reaches the hit zone (the hitter keeps the
+  // press for a moment), or now and then not in time.
+  const engine::Vector3 v = ball->velocity;
+  const engine::Vector3 toMe = hitter->transform()->position() - ball->transform()->position();
+  const float speed = glm::length(engine::Vector2(v.x, v.z));
+  // A ball that may not be hit yet (a serve before its bounce) is let come.
+  const bool incoming = !ours && ball->IsMoving() && ball->CanBeHit() && v.z < 0.f && toMe.z < 0.f && speed > 0.1f;
+  if (!incoming) {
     swingDecided_ = false;
-    swingAt_ = -1.f;
+    return;
   }
+  if (swingDecided_) return;
+  const float secondsAway = glm::length(engine::Vector2(toMe.x, toMe.z)) / speed;
+  if (secondsAway > Uniform(pressLeadMin, pressLeadMax)) return;
+  swingDecided_ = true;
+  if (Uniform(0.f, 1.f) < missChance) return;
+  shot_ = locomotion->IsDinkingMode() ? content::input::kDink : kRallyShots[std::uniform_int_distribution<int>(0, 3)(rng_)];
+  // Aim for a corner of the opponent's half, as a player trying to win the point would.
+  Stick({Uniform(0.f, 1.f) < 0.5f ? -Uniform(0.6f, 1.f) : Uniform(0.6f, 1.f), Uniform(0.3f, 1.f)});
+  engine::Input::scripted().Press(shot_);
 }

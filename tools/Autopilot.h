@@ -20,10 +20,10 @@ class Autopilot : public engine::Behaviour {
   // Seconds between the serve stance and the serve press.
   float serveThinkMin = 0.5f;
   float serveThinkMax = 1.3f;
-  // Seconds between the ball entering the hit zone and the press.
-  float reactionMin = 0.f;
-  float reactionMax = 0.12f;
-  // How often a swing comes too late to meet the ball.
+  // How long before the ball reaches the body the shot button is pressed.
+  float pressLeadMin = 0.25f;
+  float pressLeadMax = 0.45f;
+  // How often the press does not come in time.
   float missChance = 0.14f;
   // The run aims this far behind the landing point, towards the own baseline.
   float standBehind = 0.8f;
@@ -47,7 +47,6 @@ class Autopilot : public engine::Behaviour {
   engine::Ref<GameManager> match_;
   float serveAt_ = -1.f;
   float guideAt_ = -1.f;
-  float swingAt_ = -1.f;
   bool swingDecided_ = false;
   engine::Vector2 serveAim_{0.f};
   std::string shot_;

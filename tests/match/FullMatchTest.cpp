@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "match/WinPanel.h"
+#include "tests/match/MatchFixture.h"
+#include "tools/Autopilot.h"
+
+namespace {
+
+// A whole match, started as the game starts, the human side played by the seeded autoplay bot
+// against the computer opponent, headless.
+class FullMatchTest : public testing_support::RunTest {};
+
+TEST_F(FullMatchTest, SeededAutoplayMatchRunsToItsResult) {
+  engine::Application::SetPersistentDataPath(TempDir().string());
+  engine::Random::InitState(7);
+  int reloads = 0, results = 0, judged = 0;
+  std::vector<MatchServices::MatchResult> credited;
+  GameManager::stepHook = [&](const std::string& s) {
+    reloads += s == "reload";
+    results += s == "result";
+    judged += s == "judged";
+  };
+  MatchServices::creditHook = [&](const MatchServices::MatchResult& r) { credited.push_back(r); };
+  engine::SceneManager::LoadSceneNow(content::kStartupScene);
+  engine::SceneManager::LoadSceneNow(content::kGamePlayScene);
+  engine::SceneManager::LoadSceneNow(content::kEnvScene, engine::LoadSceneMode::Additive);
+  Autopilot::Create(7);
+
+  RuntimeVariables* vars = RuntimeVariables::Instance();
+  ASSERT_NE(vars, nullptr);
+  const double limit = 1800.0;
+  double t = 0;
+  for (; t < limit && results == 0; t += kDt) Step();
+  RunSeconds(1.0);
+  ASSERT_EQ(results, 1) << "no result after " << t << " s at " << vars->playerScore << "-" << vars->aiScore;
+
+  const int high = std::max(vars->playerScore, vars->aiScore);
+  const int low = std::min(vars->playerScore, vars->aiScore);
+  EXPECT_GE(high, 11);
+  EXPECT_GE(high - low, 2);
+  if (high > 11) {
+    EXPECT_EQ(high - low, 2);
+  }
+  // Every point but the last ends in one reload of the match scene.
+  EXPECT_EQ(reloads, judged - 1);
+  ASSERT_EQ(credited.size(), 1u);
+  EXPECT_EQ(credited[0].won, vars->playerScore > vars->aiScore);
+  EXPECT_GT(credited[0].duration, 0.f);
+  EXPECT_LE(credited[0].duration, static_cast<float>(t) + 1.f);
+  UIManager* ui = UIManager::Instance();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_NE(ui->winPanel->gameObject()->activeSelf(), ui->losePanel->gameObject()->activeSelf());
+  EXPECT_EQ(log->Count(engine::LogType::Exception), 0);
+}
+
+}  // namespace
