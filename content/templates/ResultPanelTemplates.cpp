@@ -2,9 +2,12 @@
 #include "content/Match.h"
 #include "content/art/Palette.h"
 #include "content/ui/UiKit.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Transform.h"
+#include "match/MatchLinks.h"
+#include "match/RuntimeVariables.h"
 #include "match/WinPanel.h"
 
 namespace content {
@@ -24,6 +27,23 @@ struct ResultLayout {
   Vector2 button{420, 110};
 };
 constexpr ResultLayout kLayout{};
+constexpr const char* kResultCharacter = "Match/ResultCharacter";
+constexpr const char* kPreviewController = "Animators/ResultPreviewController";
+
+// The player's character for the result preview: the saved character's body under a root, with
+// the animator on the body (the first child), where the panel looks for it.
+engine::GameObject* BuildResultCharacter() {
+  engine::GameObject* root = engine::GameObject::Create("ResultCharacter");
+  RuntimeVariables* vars = RuntimeVariables::Instance();
+  const int index = MatchLinks::LastCharacterSelected();
+  auto body = vars ? vars->BodyMesh(index) : nullptr;
+  engine::GameObject* made = body ? engine::Instantiate(*body, root->transform()) : nullptr;
+  if (!made) return root;
+  auto* animator = made->AddComponent<engine::Animator>();
+  animator->set_avatar(vars->GetSelectedAvatar(index));
+  animator->set_runtimeAnimatorController(engine::Resources::Load<engine::AnimatorController>(kPreviewController));
+  return root;
+}
 
 engine::GameObject* BuildResultPanel(WinPanel::WinType type) {
   const bool won = type == WinPanel::WinType::WinPanel;
@@ -34,7 +54,7 @@ engine::GameObject* BuildResultPanel(WinPanel::WinType type) {
   ui::Panel(dim, pal::Dim, 0.f);
   auto* panel = root->AddComponent<WinPanel>();
   panel->winType = type;
-  panel->animatorController = engine::Resources::Load<engine::AnimatorController>("Animators/PlayerController");
+  panel->animatorController = engine::Resources::Load<engine::AnimatorController>(kPreviewController);
 
   engine::GameObject* card = ui::Element("Card", root->transform(), ui::kCentre, ui::kCentre, {0, 0}, kLayout.card);
   ui::Panel(card, pal::PanelDark, 36.f);
@@ -62,6 +82,8 @@ engine::GameObject* BuildResultPanel(WinPanel::WinType type) {
 }  // namespace
 
 void RegisterResultPanelTemplates() {
+  engine::Resources::RegisterTemplate(kResultCharacter, BuildResultCharacter);
+  WinPanel::previewModelHook = [] { return engine::Resources::Load<engine::Template>(kResultCharacter); };
   engine::Resources::RegisterTemplate(kWinPanelTemplate, [] { return BuildResultPanel(WinPanel::WinType::WinPanel); });
   engine::Resources::RegisterTemplate(kLosePanelTemplate, [] { return BuildResultPanel(WinPanel::WinType::LosePanel); });
 }
