@@ -12,8 +12,8 @@ engine::Ref<PlayerProfileManager> PlayerProfileManager::_instance;
 PlayerProfileManager* PlayerProfileManager::Instance() {
   if (!_instance) {
     engine::GameObject* holder = engine::GameObject::Create("PlayerProfileManager");
-    // Awake records the new component.
-    holder->AddComponent<PlayerProfileManager>();
+    // Recorded at once: inside a scene's build the new component wakes only after the build.
+    _instance = holder->AddComponent<PlayerProfileManager>();
   }
   return _instance.get();
 }

@@ -5,6 +5,7 @@
 #include "content/Content.h"
 #include "content/templates/Templates.h"
 #include "data/GameDataAccessor.h"
+#include "data/PlayerProfileManager.h"
 #include "data/QualitySettingManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,15 @@ std::vector<std::string> OpponentNames() {
   if (names.empty()) engine::Log::Error("The asset OpponentNames holds no names.");
   return names;
 }
+// Builds the player's profile from the record as soon as the accessor has loaded it (it wakes
+// first), so that a finished match always has stats to credit.
+class ProfileLoader : public engine::Behaviour {
+ public:
+  ProfileLoader() = default;
+  void OnEnable() override {
+    if (PlayerProfileManager* profiles = PlayerProfileManager::Instance()) profiles->LoadInitialProfile();
+  }
+};
 }  // namespace
 
 // The first scene of a run: the persistent services live here. It is never loaded again, so
@@ -32,6 +42,7 @@ std::vector<std::string> OpponentNames() {
 void RegisterStartupScene() {
   engine::SceneManager::Register(kStartupScene, [] {
     engine::GameObject::Create("GameDataAccessor")->AddComponent<GameDataAccessor>();
+    engine::GameObject::Create("ProfileLoader")->AddComponent<ProfileLoader>();
     auto* sound = engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
     sound->soundClips = engine::Resources::Load<SoundClips>("SoundClips");
 

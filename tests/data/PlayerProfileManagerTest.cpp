@@ -146,3 +146,26 @@ TEST_F(PlayerProfileManagerTest, ShippedCharacterAssetsNameTheirModelAndPortrait
 }
 
 }  // namespace
+
+namespace {
+
+using PlayerProfileStartupTest = RunTest;
+
+TEST_F(PlayerProfileStartupTest, StartupSceneBuildsTheProfileOnTheLoadedRecord) {
+  SceneManager::LoadSceneNow("Startup");
+  ASSERT_TRUE(GameDataAccessor::gameData);
+  PlayerProfileManager* manager = PlayerProfileManager::Instance();
+  ASSERT_NE(manager->CurrentPlayer(), nullptr);
+  EXPECT_EQ(manager->CurrentPlayer()->Stats(), GameDataAccessor::gameData->playerStats);
+  // Crediting a match then reaches the file.
+  manager->UpdatePlayerStats(true, 200.f, PlayerProfileManager::kMatchXP, PlayerProfileManager::kMatchOpponentRating);
+  std::ifstream in(TempDir() / "GameData.json", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  auto saved = SaveSystem::FromJsonText(s.str());
+  ASSERT_TRUE(saved && saved->playerStats);
+  EXPECT_EQ(saved->playerStats->GamesWon(), 1);
+  EXPECT_EQ(saved->playerStats->XP(), 100);
+}
+
+}  // namespace
