@@ -3,6 +3,8 @@
 // court lines, coloured by the level's material set.
 #include "content/templates/StadiumTemplates.h"
 
+#include <functional>
+#include <map>
 #include <random>
 
 #include <fmt/format.h>
@@ -14,6 +16,7 @@
 #include "content/art/Palette.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Run.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "stadium/CourtShaders.h"
@@ -32,6 +35,16 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 namespace pal = palette;
+
+// The stands' meshes never change once built, so every load of the backdrop shares one copy
+// for the run instead of rebuilding thousands of boxes at each point.
+std::map<std::string, std::shared_ptr<Mesh>> g_meshes;
+const bool g_reset = engine::Run::OnReset([] { g_meshes.clear(); });
+std::shared_ptr<Mesh> Cached(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& make) {
+  auto& slot = g_meshes[key];
+  if (!slot) slot = make();
+  return slot;
+}
 
 // A rectangle facing along normal, "up" as the viewer sees it, with its own texture corners.
 void Face(Mesh& m, int sub, const Vector3& centre, const Vector3& normal, const Vector3& up, float halfW, float halfH,
@@ -90,9 +103,18 @@ void StandRows(Mesh& m, const Vector3& origin, const Vector3& along, const Vecto
   }
 }
 
+std::shared_ptr<Mesh> CrowdMesh(const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,
+                                float firstTop, int people, unsigned seed);
+
 // Spectators sitting on the rows: a body and a head each.
 void AddCrowd(Transform* parent, const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,
               float firstTop, int people, unsigned seed) {
+  auto crowd = Cached(fmt::format("Crowd_{}", seed), [&] { return CrowdMesh(origin, along, out, length, rows, firstTop, people, seed); });
+  art::MeshObject("Crowd", parent, crowd, {art::Solid(engine::colors::White, "Crowd")}, layers::Wall);
+}
+
+std::shared_ptr<Mesh> CrowdMesh(const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,
+                                float firstTop, int people, unsigned seed) {
   auto crowd = std::make_shared<Mesh>();
   crowd->name = "Crowd";
   static const auto body = Mesh::Capsule(0.2f, 0.75f, 8);
@@ -112,7 +134,7 @@ void AddCrowd(Transform* parent, const Vector3& origin, const Vector3& along, co
     crowd->Append(*head, glm::translate(glm::mat4(1), seat + up * 0.95f), 0);
     art::Tint(*crowd, beforeHead, pal::Skin[rng() % std::size(pal::Skin)]);
   }
-  art::MeshObject("Crowd", parent, crowd, {art::Solid(engine::colors::White, "Crowd")}, layers::Wall);
+  return crowd;
 }
 
 GameObject* RendererObject(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh, int materials) {
@@ -127,22 +149,27 @@ GameObject* BuildFrontStand() {
   const float frontZ = centreZ + kNear.rowDepth * kNear.rows * 0.5f;
   GameObject* root = GameObject::Create("FrontStand");
   auto* part = root->AddComponent<MeshPart>();
-  auto seating = std::make_shared<Mesh>();
-  seating->name = "FrontSeating";
-  StandRows(*seating, {0, 0, frontZ}, {1, 0, 0}, {0, 0, -1}, length, 0, kNear.rows, kNear.firstRowTop);
-  // Two posts carry the banner above the top row.
   const float topRow = kNear.firstRowTop + kNear.rowRise * static_cast<float>(kNear.rows - 1);
   const float backZ = frontZ - kNear.rowDepth * kNear.rows;
   constexpr float bannerW = 11.f, bannerH = 2.75f, bannerLift = 0.5f;
-  for (float x : {-bannerW * 0.4f, bannerW * 0.4f})
-    Block(*seating, 2, {x, (topRow + bannerLift + bannerH) * 0.5f, backZ + 0.25f}, {0.2f, topRow + bannerLift + bannerH, 0.2f});
+  auto seating = Cached("FrontSeating", [&] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "FrontSeating";
+    StandRows(*m, {0, 0, frontZ}, {1, 0, 0}, {0, 0, -1}, length, 0, kNear.rows, kNear.firstRowTop);
+    // Two posts carry the banner above the top row.
+    for (float x : {-bannerW * 0.4f, bannerW * 0.4f})
+      Block(*m, 2, {x, (topRow + bannerLift + bannerH) * 0.5f, backZ + 0.25f}, {0.2f, topRow + bannerLift + bannerH, 0.2f});
+    return m;
+  });
   GameObject* seats = RendererObject("Seating", root->transform(), seating, 3);
   AddCrowd(root->transform(), {0, 0, frontZ}, {1, 0, 0}, {0, 0, -1}, length, kNear.rows, kNear.firstRowTop, kEndPeople, kCrowdSeed);
   part->frontSeating = seats->GetComponent<MeshRenderer>();
-  auto bannerMesh = std::make_shared<Mesh>();
-  bannerMesh->name = "Banner";
-  Face(*bannerMesh, 0, {0, topRow + bannerLift + bannerH * 0.5f, backZ + 0.4f}, {0, 0, 1}, {0, 1, 0}, bannerW * 0.5f,
-       bannerH * 0.5f);
+  auto bannerMesh = Cached("Banner", [&] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Banner";
+    Face(*m, 0, {0, topRow + bannerLift + bannerH * 0.5f, backZ + 0.4f}, {0, 0, 1}, {0, 1, 0}, bannerW * 0.5f, bannerH * 0.5f);
+    return m;
+  });
   part->banner = RendererObject("Banner", root->transform(), bannerMesh, 1)->GetComponent<MeshRenderer>();
   return root;
 }
@@ -151,36 +178,49 @@ GameObject* BuildFrontStand() {
 GameObject* BuildSideStand() {
   constexpr float frontX = 10.6f, length = 22.f;
   constexpr int lowerRows = 3, upperRows = 3;
-  constexpr float fasciaH = 0.9f;
-  GameObject* root = GameObject::Create("SideStand");
-  auto* side = root->AddComponent<SideMeshes>();
-  auto lower = std::make_shared<Mesh>();
-  lower->name = "BottomSeats";
-  StandRows(*lower, {frontX, 0, 0}, {0, 0, 1}, {1, 0, 0}, length, 0, lowerRows, kNear.firstRowTop);
+  constexpr float fasciaH = 0.9f, boardH = 1.6f;
   const float lowerTop = kNear.firstRowTop + kNear.rowRise * (lowerRows - 1);
   const float upperFront = frontX + kNear.rowDepth * lowerRows;
-  auto upper = std::make_shared<Mesh>();
-  upper->name = "TopSeats";
-  StandRows(*upper, {upperFront, 0, 0}, {0, 0, 1}, {1, 0, 0}, length, lowerRows, upperRows, lowerTop + fasciaH + kNear.rowRise);
+  const float upperFirstTop = lowerTop + fasciaH + kNear.rowRise;
+  const float upperTop = lowerTop + fasciaH + kNear.rowRise * upperRows;
+  const float backX = upperFront + kNear.rowDepth * upperRows;
+  GameObject* root = GameObject::Create("SideStand");
+  auto* side = root->AddComponent<SideMeshes>();
+  auto lower = Cached("SideBottomSeats", [&] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "BottomSeats";
+    StandRows(*m, {frontX, 0, 0}, {0, 0, 1}, {1, 0, 0}, length, 0, lowerRows, kNear.firstRowTop);
+    return m;
+  });
+  auto upper = Cached("SideTopSeats", [&] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "TopSeats";
+    StandRows(*m, {upperFront, 0, 0}, {0, 0, 1}, {1, 0, 0}, length, lowerRows, upperRows, upperFirstTop);
+    // The frame that carries the upper board.
+    Block(*m, 2, {backX - 0.2f, (upperTop + 0.3f + boardH) * 0.5f, 0}, {0.15f, upperTop + 0.3f + boardH, length * 0.8f});
+    return m;
+  });
   side->bottomSeats = RendererObject("BottomSeats", root->transform(), lower, 3)->GetComponent<MeshRenderer>();
   side->topSeats = RendererObject("TopSeats", root->transform(), upper, 3)->GetComponent<MeshRenderer>();
   AddCrowd(root->transform(), {frontX, 0, 0}, {0, 0, 1}, {1, 0, 0}, length, lowerRows, kNear.firstRowTop, kSidePeople, kCrowdSeed + 1);
-  AddCrowd(root->transform(), {upperFront, 0, 0}, {0, 0, 1}, {1, 0, 0}, length, upperRows, lowerTop + fasciaH + kNear.rowRise,
-           kSidePeople, kCrowdSeed + 2);
+  AddCrowd(root->transform(), {upperFront, 0, 0}, {0, 0, 1}, {1, 0, 0}, length, upperRows, upperFirstTop, kSidePeople,
+           kCrowdSeed + 2);
   // The lower board runs along the face between the two tiers, the upper one over the back.
-  auto boardLow = std::make_shared<Mesh>();
-  boardLow->name = "BillBoardBottom";
-  Face(*boardLow, 0, {upperFront - 0.01f, lowerTop + fasciaH * 0.5f + 0.05f, 0}, {-1, 0, 0}, {0, 1, 0}, length * 0.45f,
-       fasciaH * 0.5f, Vector2(0), {4, 1});
+  auto boardLow = Cached("BillBoardBottom", [&] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "BillBoardBottom";
+    Face(*m, 0, {upperFront - 0.01f, lowerTop + fasciaH * 0.5f + 0.05f, 0}, {-1, 0, 0}, {0, 1, 0}, length * 0.45f,
+         fasciaH * 0.5f, Vector2(0), {4, 1});
+    return m;
+  });
   side->billBoardBottom = RendererObject("BillBoardBottom", root->transform(), boardLow, 1)->GetComponent<MeshRenderer>();
-  const float upperTop = lowerTop + fasciaH + kNear.rowRise * upperRows;
-  const float backX = upperFront + kNear.rowDepth * upperRows;
-  auto boardTop = std::make_shared<Mesh>();
-  boardTop->name = "BillBoardTop";
-  constexpr float boardH = 1.6f;
-  Face(*boardTop, 0, {backX - 0.3f, upperTop + 0.3f + boardH * 0.5f, 0}, {-1, 0, 0}, {0, 1, 0}, length * 0.4f, boardH * 0.5f,
-       Vector2(0), {2, 1});
-  Block(*upper, 2, {backX - 0.2f, (upperTop + 0.3f + boardH) * 0.5f, 0}, {0.15f, upperTop + 0.3f + boardH, length * 0.8f});
+  auto boardTop = Cached("BillBoardTop", [&] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "BillBoardTop";
+    Face(*m, 0, {backX - 0.3f, upperTop + 0.3f + boardH * 0.5f, 0}, {-1, 0, 0}, {0, 1, 0}, length * 0.4f, boardH * 0.5f,
+         Vector2(0), {2, 1});
+    return m;
+  });
   side->billBoardTop = RendererObject("BillBoardTop", root->transform(), boardTop, 1)->GetComponent<MeshRenderer>();
   return root;
 }
@@ -284,7 +324,8 @@ GameObject* BuildStadium(int level) {
   const float base = kBowl.baseHeight;
   auto sec = [&](const char* name, const BowlSlots& slots, float length, int tiers, float height, const Vector3& along,
                  const Vector3& out, bool roof, const Vector3& at) {
-    auto mesh = BowlSection(name, slots, length, tiers, height, along, out, roof);
+    auto mesh = Cached(fmt::format("{}_{}", name, level),
+                       [&] { return BowlSection(name, slots, length, tiers, height, along, out, roof); });
     std::vector<std::shared_ptr<engine::Material>> mats(static_cast<size_t>(slots.count), art::Solid(pal::StandStep, name));
     GameObject* go = art::MeshObject(name, t, mesh, mats, layers::Wall);
     go->transform()->set_localPosition(at);
