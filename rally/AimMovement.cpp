@@ -66,7 +66,15 @@ void AimMovement::MoveOnSurface() {
   if (math::Magnitude(m) > 1.f) m = glm::normalize(m);
   Vector3 candidate = transform()->position() + m * moveSpeed * engine::Time::fixedDeltaTime();
   if (courtBounds.size() != Vector3(0)) {
-    const Vector3 lo = courtBounds.min(), hi = courtBounds.max();
+    Vector3 lo = courtBounds.min(), hi = courtBounds.max();
+    // While a serve is aimed the zone shown is a service box: keep the marker inside it too, or an
+    // untouched serve would be aimed over the net into the kitchen. The rally zone is the whole half.
+    Vector3 zoneLo, zoneHi;
+    ShotZoneHighlighter* area = aimer ? aimer->AimTargetArea() : nullptr;
+    if (area && area->ShownZone(zoneLo, zoneHi)) {
+      lo = glm::max(lo, zoneLo);
+      hi = glm::min(hi, zoneHi);
+    }
     candidate.x = math::Clamp(candidate.x, lo.x + boundaryBuffer, hi.x - boundaryBuffer);
     candidate.z = math::Clamp(candidate.z, lo.z + boundaryBuffer, hi.z - boundaryBuffer);
   }

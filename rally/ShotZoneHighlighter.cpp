@@ -17,9 +17,20 @@ void ShotZoneHighlighter::ServiceAreaToSet(int number) {
     engine::Log::Warning(fmt::format("{}: there is no court zone {} to show.", name(), number));
     return;
   }
-  ScaleAndPositionZone(zones->boundaryDetails[static_cast<size_t>(number)]);
+  const ::CourtZone& zone = zones->boundaryDetails[static_cast<size_t>(number)];
+  ScaleAndPositionZone(zone);
+  hasShownZone_ = true;
+  shownMin_ = glm::min(zone.minBounds, zone.maxBounds);
+  shownMax_ = glm::max(zone.minBounds, zone.maxBounds);
   if (dinkCollider)
     if (engine::Transform* marker = dinkTransform.get()) marker->gameObject()->SetActive(number == kRallyZone);
+}
+
+bool ShotZoneHighlighter::ShownZone(engine::Vector3& minCorner, engine::Vector3& maxCorner) const {
+  if (!hasShownZone_) return false;
+  minCorner = shownMin_;
+  maxCorner = shownMax_;
+  return true;
 }
 
 void ShotZoneHighlighter::ScaleAndPositionZone(const ::CourtZone& zone, bool animated, float duration) {

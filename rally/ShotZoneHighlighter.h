@@ -49,9 +49,15 @@ class ShotZoneHighlighter : public engine::Behaviour, public engine::ContactHand
 
   void OnTriggerEnter(engine::Collider* other) override;
 
+  // The zone last shown, min and max corners; false before any zone was shown.
+  bool ShownZone(engine::Vector3& minCorner, engine::Vector3& maxCorner) const;
+
   static constexpr int kRallyZone = 2;
 
  private:
+  bool hasShownZone_ = false;
+  engine::Vector3 shownMin_{0};
+  engine::Vector3 shownMax_{0};
   engine::Tween scaling_;
   engine::Tween moving_;
 };

@@ -148,3 +148,26 @@ TEST_F(AimMovementTest, WithoutBoundsTheMarkerSlidesAlongTheSurfaceEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// A serve is aimed inside the service box shown; once the rally zone is shown the whole half counts.
+TEST_F(AimMovementTest, ServeAimStaysInTheServiceBoxShownThenTheRallyHalfOpens) {
+  aimer->area->ServiceAreaToSet(0);
+  Activate();
+  aim->AimAllowToMove(true);
+  aimer->stick = {1, -1};  // towards the net and away from the box
+  Steps(200);
+  engine::Vector3 lo, hi;
+  ASSERT_TRUE(aimer->area->ShownZone(lo, hi));
+  EXPECT_NEAR(At().x, hi.x - aim->boundaryBuffer, 1e-4f);
+  EXPECT_NEAR(At().z, lo.z + aim->boundaryBuffer, 1e-4f);
+  EXPECT_GT(At().z, 2.13f);  // never over the net or in the kitchen
+
+  aimer->area->ServiceAreaToSet(ShotZoneHighlighter::kRallyZone);
+  Steps(200);
+  EXPECT_LT(At().z, 2.13f);
+  EXPECT_GT(At().x, 0.f);
+}
+
+}  // namespace
