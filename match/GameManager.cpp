@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "data/GlobalSettings.h"
+#include "data/PlayerProfileManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -324,8 +325,8 @@ void GameManager::Judge() {
   if (ruleManager->IsGameOver()) {
     RuntimeVariables* vars = RuntimeVariables::Instance();
     const float now = vars ? vars->gameTime : 0.f;
-    MatchServices::CreditMatch({ruleManager->winner == kWinner, now > g_matchStart ? now - g_matchStart : 0.f, kMatchXP,
-                                kOpponentRating});
+    MatchServices::CreditMatch({ruleManager->winner == kWinner, now > g_matchStart ? now - g_matchStart : 0.f,
+                                PlayerProfileManager::kMatchXP, PlayerProfileManager::kMatchOpponentRating});
   }
   StartCoroutine(ResetAllThings());
 }

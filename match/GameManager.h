@@ -108,9 +108,6 @@ class GameManager : public engine::Behaviour {
   static constexpr float kPanelsOffAfterSlide = 3.f;
   static constexpr float kSlideSeconds = 0.75f;
   static constexpr float kSlideX = -2500.f;
-  // The reward of a finished match and the rating it is played against.
-  static constexpr int kMatchXP = 100;
-  static constexpr float kOpponentRating = 3.5f;
   static constexpr const char* kGamePlayScene = "GamePlay";
   static constexpr const char* kEnvScene = "Env";
 

@@ -1,5 +1,6 @@
 #include "match/MatchServices.h"
 
+#include "data/PlayerProfileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
 
@@ -22,10 +23,18 @@ void MatchServices::LogEvent(const std::string& name) {
   if (analyticsHook) analyticsHook(name);
 }
 
+PlayerProfile* MatchServices::CurrentProfile() {
+  PlayerProfileManager* profiles = PlayerProfileManager::Instance();
+  if (!profiles) return nullptr;
+  // Nothing before the match may have built the profile yet: build it from the save record.
+  if (!profiles->CurrentPlayer()) profiles->LoadInitialProfile();
+  return profiles->CurrentPlayer();
+}
+
 void MatchServices::CreditMatch(const MatchResult& result) {
-  if (!creditHook) {
+  if (CurrentProfile())
+    PlayerProfileManager::Instance()->UpdatePlayerStats(result.won, result.duration, result.earnedXP, result.opponentRating);
+  else
     engine::Log::Warning("There is no player profile to credit the finished match to.");
-    return;
-  }
-  creditHook(result);
+  if (creditHook) creditHook(result);
 }

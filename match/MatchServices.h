@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+class PlayerProfile;
+
 // Where the match reaches the services that may be missing from a run: the banner ad, the
 // analytics log and the player's profile. Each call is a quiet no-op (or a logged one) when the
 // service is absent, so a match scene started on its own runs the same.
@@ -20,10 +22,12 @@ class MatchServices {
   static void ShowBanner();
   // An analytics event by name; also told to analyticsHook.
   static void LogEvent(const std::string& name);
+  // The player's current profile, built from the save record when nothing has built it yet.
+  static PlayerProfile* CurrentProfile();
   // Credits one finished match to the current profile and saves it.
   static void CreditMatch(const MatchResult& result);
 
-  // The profile's crediting; none until the profile service sets it.
+  // Also told of every credited match (tests listen here).
   static std::function<void(const MatchResult&)> creditHook;
   // Also told of every analytics event (tests listen here).
   static std::function<void(const std::string&)> analyticsHook;

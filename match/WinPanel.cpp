@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "data/GameDataAccessor.h"
-#include "data/PlayerStats.h"
+#include "data/PlayerProfileManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
 #include "match/MatchLinks.h"
+#include "match/MatchServices.h"
 #include "match/RuntimeVariables.h"
 
 std::function<std::shared_ptr<engine::Template>()> WinPanel::previewModelHook;
@@ -32,10 +32,10 @@ void WinPanel::SetKoraRating(float rating) {
 
 void WinPanel::OnEnable() {
   (void)g_reset;
-  const auto& data = GameDataAccessor::gameData;
-  if (data && data->playerStats) {
-    SetXP(data->playerStats->XP());
-    SetKoraRating(data->playerStats->KoraRating());
+  PlayerProfile* profile = MatchServices::CurrentProfile();
+  if (profile && profile->Stats()) {
+    SetXP(profile->Stats()->XP());
+    SetKoraRating(profile->Stats()->KoraRating());
   }
 }
 
@@ -49,8 +49,8 @@ void WinPanel::Start() {
 
 std::shared_ptr<engine::Template> WinPanel::PreviewModel() const {
   if (previewModelHook) return previewModelHook();
-  RuntimeVariables* vars = RuntimeVariables::Instance();
-  return vars ? vars->BodyMesh(MatchLinks::LastCharacterSelected()) : nullptr;
+  PlayerProfileManager* profiles = PlayerProfileManager::Instance();
+  return profiles && profiles->CurrentPlayerInfo ? profiles->CurrentPlayerInfo->playerObject : nullptr;
 }
 
 engine::Routine WinPanel::PreviewRoutine() {

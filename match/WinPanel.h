@@ -54,7 +54,8 @@ class WinPanel : public engine::Behaviour {
   engine::Camera* camera() const { return previewCamera.get(); }
   const std::shared_ptr<engine::RenderTexture>& renderTexture() const { return characterRenderTexture; }
 
-  // The preview's model: the current profile's character until the profile says otherwise.
+  // The preview's model when set (the scene wraps the profile's model so its body can pose);
+  // else the current profile's character model.
   static std::function<std::shared_ptr<engine::Template>()> previewModelHook;
 
   static constexpr float kPreviewFieldOfView = 35.f;

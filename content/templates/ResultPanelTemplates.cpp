@@ -6,6 +6,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Transform.h"
+#include "data/PlayerProfileManager.h"
 #include "match/MatchLinks.h"
 #include "match/RuntimeVariables.h"
 #include "match/WinPanel.h"
@@ -30,17 +31,18 @@ constexpr ResultLayout kLayout{};
 constexpr const char* kResultCharacter = "Match/ResultCharacter";
 constexpr const char* kPreviewController = "Animators/ResultPreviewController";
 
-// The player's character for the result preview: the saved character's body under a root, with
-// the animator on the body (the first child), where the panel looks for it.
+// The player's character for the result preview: the profile's character model under a root,
+// with the animator on the model (the first child), where the panel looks for it.
 engine::GameObject* BuildResultCharacter() {
   engine::GameObject* root = engine::GameObject::Create("ResultCharacter");
   RuntimeVariables* vars = RuntimeVariables::Instance();
   const int index = MatchLinks::LastCharacterSelected();
-  auto body = vars ? vars->BodyMesh(index) : nullptr;
+  PlayerProfileManager* profiles = PlayerProfileManager::Instance();
+  auto body = profiles && profiles->CurrentPlayerInfo ? profiles->CurrentPlayerInfo->playerObject : nullptr;
   engine::GameObject* made = body ? engine::Instantiate(*body, root->transform()) : nullptr;
   if (!made) return root;
   auto* animator = made->AddComponent<engine::Animator>();
-  animator->set_avatar(vars->GetSelectedAvatar(index));
+  if (vars) animator->set_avatar(vars->GetSelectedAvatar(index));
   animator->set_runtimeAnimatorController(engine::Resources::Load<engine::AnimatorController>(kPreviewController));
   return root;
 }
@@ -83,7 +85,12 @@ engine::GameObject* BuildResultPanel(WinPanel::WinType type) {
 
 void RegisterResultPanelTemplates() {
   engine::Resources::RegisterTemplate(kResultCharacter, BuildResultCharacter);
-  WinPanel::previewModelHook = [] { return engine::Resources::Load<engine::Template>(kResultCharacter); };
+  WinPanel::previewModelHook = []() -> std::shared_ptr<engine::Template> {
+    // No character model: no preview, as the panel reports.
+    PlayerProfileManager* profiles = PlayerProfileManager::Instance();
+    if (!profiles || !profiles->CurrentPlayerInfo || !profiles->CurrentPlayerInfo->playerObject) return nullptr;
+    return engine::Resources::Load<engine::Template>(kResultCharacter);
+  };
   engine::Resources::RegisterTemplate(kWinPanelTemplate, [] { return BuildResultPanel(WinPanel::WinType::WinPanel); });
   engine::Resources::RegisterTemplate(kLosePanelTemplate, [] { return BuildResultPanel(WinPanel::WinType::LosePanel); });
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "match/WinPanel.h"
 #include "tests/match/MatchFixture.h"
@@ -53,6 +54,14 @@ TEST_F(FullMatchTest, SeededAutoplayMatchRunsToItsResult) {
   ASSERT_NE(ui, nullptr);
   EXPECT_NE(ui->winPanel->gameObject()->activeSelf(), ui->losePanel->gameObject()->activeSelf());
   EXPECT_EQ(log->Count(engine::LogType::Exception), 0);
+  // The save file holds the one finished game.
+  std::ifstream file(TempDir() / "GameData.json");
+  ASSERT_TRUE(file.good());
+  const engine::Json saved = engine::Json::parse(file, nullptr, false);
+  ASSERT_TRUE(saved.contains("playerStats") && saved["playerStats"].is_object());
+  EXPECT_EQ(saved["playerStats"].value("TotalGames", -1), 1);
+  EXPECT_EQ(saved["playerStats"].value("GamesWon", -1), credited[0].won ? 1 : 0);
+  EXPECT_EQ(saved["playerStats"].value("XP", -1), 100);
 }
 
 }  // namespace
