@@ -223,6 +223,7 @@ int main(int argc, char** argv) {
   }
   // The start-up services first, then the scene asked for; a match stands on the "Env" court.
   engine::SceneManager::LoadSceneNow(content::kStartupScene);
+  if (opt.scene == content::kGamePlayScene) content::PrepareQuickMatch();
   if (opt.scene != content::kStartupScene) engine::SceneManager::LoadSceneNow(opt.scene);
   if (opt.scene == content::kGamePlayScene)
     engine::SceneManager::LoadSceneNow(content::kEnvScene, engine::LoadSceneMode::Additive);

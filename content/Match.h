@@ -27,6 +27,11 @@ void SetMatchOpponentLinks(OpponentLinks links);
 // The opening cut-scenes a match draws from.
 std::vector<std::shared_ptr<engine::Template>> CutsceneTemplates();
 
+// A match started without the versus window (the placeholder menu, the game's direct start): a
+// fresh match state and an opponent drawn as the versus window would, another character than
+// the player's, with a name from the opponent names.
+void PrepareQuickMatch();
+
 void RegisterGamePlayScene();
 void RegisterUIScene();
 void RegisterResultPanelTemplates();

@@ -7,6 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Random.h"
+#include "match/MatchLinks.h"
 #include "match/RuntimeVariables.h"
 
 namespace content {
@@ -14,14 +17,11 @@ namespace content {
 namespace {
 
 namespace pal = palette;
+constexpr const char* kCharacterList = "MeshWithAvatar";
 namespace ui = uikit;
 
-// A new match from a clean state: scores 0, not started, the guide shown again.
 void StartNewMatch() {
-  if (RuntimeVariables* vars = RuntimeVariables::Instance()) {
-    vars->ResetGameStatus();
-    vars->isUIShown = false;
-  }
+  PrepareQuickMatch();
   engine::SceneManager::LoadScene(kGamePlayScene);
   engine::SceneManager::LoadScene(kEnvScene, engine::LoadSceneMode::Additive);
 }
@@ -39,6 +39,23 @@ void BuildUIScene() {
 }
 
 }  // namespace
+
+void PrepareQuickMatch() {
+  RuntimeVariables* vars = RuntimeVariables::Instance();
+  if (!vars) return;
+  vars->ResetGameStatus();
+  // The guide is shown again at the first point.
+  vars->isUIShown = false;
+  // Right after start-up the run-time state may not have read the character list yet.
+  const auto list = vars->meshWithAvatar ? vars->meshWithAvatar : engine::Resources::Load<MeshWithAvatar>(kCharacterList);
+  const int characters = list ? static_cast<int>(list->playerAvatarAndMeshList.size()) : 0;
+  const int own = MatchLinks::LastCharacterSelected();
+  if (characters > 1) {
+    const int draw = engine::Random::Range(0, characters - 1);
+    vars->aiSelectedNum = draw >= own ? draw + 1 : draw;
+  }
+  if (!vars->randomNames.empty()) vars->GetRandomName();
+}
 
 void RegisterUIScene() { engine::SceneManager::Register(kUIScene, BuildUIScene); }
 
