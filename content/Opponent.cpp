@@ -116,6 +116,11 @@ engine::GameObject* BuildOpponent() {
   ai->navMeshLocomotion = locomotion;
   ai->animator = animator;
   ai->agent = agent;
+  // The player's hitter sends its aim to the rally state even before the state first runs (a
+  // serve returned before the opponent's hand-over), so the state knows its agent from the start.
+  locomotion->aiPlayer = ai;
+  locomotion->agent = agent;
+  locomotion->animator = animator;
   return root;
 }
 

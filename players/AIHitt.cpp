@@ -53,7 +53,7 @@ void AIHitt::TriggerHitAnimation(ShotDirection direction) {
 
 Vector3 AIHitt::GetTargetPosition() {
   if (!hasCalculatedTarget) {
-    cachedTargetPosition = ChooseTargetPosition();
+    cachedTargetPosition = KeepInPlay(ChooseTargetPosition());
     hasCalculatedTarget = true;
   }
   return cachedTargetPosition;
@@ -72,6 +72,19 @@ Vector3 AIHitt::ChooseTargetPosition() {
     if (zones && zones->courtCollider) return ColliderExtensions::GenerateRandomTargetPosition(zones->courtCollider.get());
   }
   return CalculateStrategicTarget();
+}
+
+Vector3 AIHitt::KeepInPlay(const Vector3& target) const {
+  // A point beyond a player standing behind the baseline, or anywhere in the half during a serve,
+  // would be out: since the receiver loses every ball it does not return, the opponent would win
+  // each of its serves without a rally.
+  ShotZoneHighlighter* zones = aiPlayer ? aiPlayer->CourtZones() : nullptr;
+  Vector3 lo, hi;
+  if (!zones || !zones->ShownZone(lo, hi)) return target;
+  Vector3 kept = target;
+  kept.x = math::Clamp(kept.x, lo.x + inPlayMargin, hi.x - inPlayMargin);
+  kept.z = math::Clamp(kept.z, lo.z + inPlayMargin, hi.z - inPlayMargin);
+  return kept;
 }
 
 Vector3 AIHitt::CalculateStrategicTarget() {

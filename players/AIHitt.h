@@ -23,6 +23,8 @@ class AIHitt : public HitterBase {
   float reactionTime = 0.3f;
   // How far beyond the player the strategic target lies.
   float aimOffsetToPlayer = 0.8f;
+  // How far inside the zone in play a target is kept (a serve's box, else the player's half).
+  float inPlayMargin = 0.3f;
   // A draw below it gives a random court target instead of the strategic one.
   float randomProbability = 0.f;
   // A draw at or below it gives a dink target while a dinking exchange is possible.
@@ -69,6 +71,8 @@ class AIHitt : public HitterBase {
   engine::Routine React();
   engine::Routine HideMarkerLater();
   engine::Vector3 ChooseTargetPosition();
+  // The target moved into the zone in play, so the opponent never aims a ball out on purpose.
+  engine::Vector3 KeepInPlay(const engine::Vector3& target) const;
   void HideMarker();
   void EmptyTargetCache();
   int serviceListener_ = 0;

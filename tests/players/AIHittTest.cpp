@@ -213,3 +213,28 @@ TEST_F(AIHittTest, BallOutsideTheZoneWhenTheServeLandsWaitsForItsEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Aimed at the zone in play: a serve into the box shown, a rally ball into the player's half, even
+// when the player stands behind the baseline (0.8 m beyond it would be out).
+TEST_F(AIHittTest, TargetsStayInTheZoneInPlay) {
+  Opponent({0, 0, 6});
+  hitter->currentBall = LooseBall({0, 1, 5});
+  player->transform()->set_position({2.9f, 0, -7.2f});
+  for (int zone : {0, 1, ShotZoneHighlighter::kRallyZone}) {
+    zones->ServiceAreaToSet(zone);
+    Vector3 lo, hi;
+    ASSERT_TRUE(zones->ShownZone(lo, hi));
+    for (int draw = 0; draw < 20; ++draw) {
+      hitter->hasCalculatedTarget = false;
+      const Vector3 t = hitter->GetTargetPosition();
+      EXPECT_GE(t.x, lo.x + hitter->inPlayMargin - 1e-4f) << zone;
+      EXPECT_LE(t.x, hi.x - hitter->inPlayMargin + 1e-4f) << zone;
+      EXPECT_GE(t.z, lo.z + hitter->inPlayMargin - 1e-4f) << zone;
+      EXPECT_LE(t.z, hi.z - hitter->inPlayMargin + 1e-4f) << zone;
+    }
+  }
+}
+
+}  // namespace
