@@ -183,14 +183,20 @@ ServiceInfo GameManager::GetServiceData(ServicePosition position) const {
   return ServiceInfo{};
 }
 
-void GameManager::InstantiatePlayer() {
+bool GameManager::CurrentServeSpots(ServiceInfo& spot) const {
   RuntimeVariables* vars = RuntimeVariables::Instance();
   const ServicePosition court = vars ? vars->currentServicePosition : ServicePosition::RightCourt;
-  const ServiceInfo spot = GetServiceData(court);
+  spot = GetServiceData(court);
   if (IsZero(spot.playerData.position) && IsZero(spot.aiData.position)) {
     engine::Log::Error(std::string("Service data not found for position: ") + ToString(court));
-    return;
+    return false;
   }
+  return true;
+}
+
+void GameManager::InstantiatePlayer() {
+  ServiceInfo spot;
+  if (!CurrentServeSpots(spot)) return;
   if (!playerPrefab) {
     engine::Log::Error("The match has no player template; no player is made.");
     return;
@@ -208,13 +214,8 @@ void GameManager::InstantiatePlayer() {
 }
 
 void GameManager::InstantiateAi() {
-  RuntimeVariables* vars = RuntimeVariables::Instance();
-  const ServicePosition court = vars ? vars->currentServicePosition : ServicePosition::RightCourt;
-  const ServiceInfo spot = GetServiceData(court);
-  if (IsZero(spot.playerData.position) && IsZero(spot.aiData.position)) {
-    engine::Log::Error(std::string("Service data not found for position: ") + ToString(court));
-    return;
-  }
+  ServiceInfo spot;
+  if (!CurrentServeSpots(spot)) return;
   if (!aiPlayerPrefab) {
     engine::Log::Error("The match has no opponent template; no opponent is made.");
     return;

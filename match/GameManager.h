@@ -75,6 +75,8 @@ class GameManager : public engine::Behaviour {
   void InstantiateAi();
   // The serve spots of a court, or all zero when the asset has none for it.
   ServiceInfo GetServiceData(ServicePosition position) const;
+  // Both serve spots of the current service court; false, with the error logged, when missing.
+  bool CurrentServeSpots(ServiceInfo& spot) const;
   // Sets the service court from the server's score: right when even, left when odd.
   virtual void OnPointScoredOrSideOut();
 
