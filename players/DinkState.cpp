@@ -109,10 +109,7 @@ void DinkState::HandleServeState(float x) {
 bool DinkState::IsActiveState() const {
   Player* player = playerObject.get();
   StateMachine* machine = player ? player->statemachine.get() : nullptr;
-  if (!machine) return false;
-  for (const auto& state : machine->activeStates)
-    if (state.get() == this) return true;
-  return false;
+  return machine && machine->IsActive(this);
 }
 
 void DinkState::OnAnimatorMove() {

@@ -351,10 +351,7 @@ void LocomotionState::SetAnimatorTargetsToIdle() { targetForwardSpeed = targetSt
 bool LocomotionState::IsActiveState() const {
   Player* player = playerObject.get();
   StateMachine* machine = player ? player->statemachine.get() : nullptr;
-  if (!machine) return false;
-  for (const auto& state : machine->activeStates)
-    if (state.get() == this) return true;
-  return false;
+  return machine && machine->IsActive(this);
 }
 
 // Dinking mode.

@@ -164,10 +164,7 @@ void ServiceState::Exit() {
 bool ServiceState::IsActiveState() const {
   Player* player = playerObject.get();
   StateMachine* machine = player ? player->statemachine.get() : nullptr;
-  if (!machine) return false;
-  for (const auto& state : machine->activeStates)
-    if (state.get() == this) return true;
-  return false;
+  return machine && machine->IsActive(this);
 }
 
 void ServiceState::OnAnimatorMove() {

@@ -55,6 +55,12 @@ BaseState* StateMachine::GetBaseState(BaseStateName stateName) const {
   return nullptr;
 }
 
+bool StateMachine::IsActive(const BaseState* state) const {
+  for (auto& s : activeStates)
+    if (s.get() == state) return true;
+  return false;
+}
+
 void StateMachine::FixedUpdate() {
   // By index, re-reading the size: a state added during the step runs in this same step.
   for (size_t i = 0; i < activeStates.size(); ++i)

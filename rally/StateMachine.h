@@ -30,6 +30,8 @@ class StateMachine : public engine::Behaviour {
     return nullptr;
   }
   BaseState* GetBaseState(BaseStateName stateName) const;
+  // Whether this very state is among the active ones.
+  bool IsActive(const BaseState* state) const;
 
   void FixedUpdate() override;
   // Editor validation: the owner reference that doesn't fit playerType is cleared.
