@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "content/Content.h"
+#include "content/Rally.h"
 #include "content/art/ArtKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -95,14 +96,7 @@ engine::GameObject* BuildOpponent() {
 
   // The hit zone: with the 0.3 s reaction and the 0.1 s swing lead, a ball at 7 m/s travels
   // 2.8 m from entering it to the strike, so the strike comes near the body.
-  auto* zone = engine::GameObject::Create("HitZone", hitterObject->transform());
-  zone->set_layer(layers::HitZone);
-  zone->transform()->set_localPosition(kHitZoneCentre);
-  auto* sphere = zone->AddComponent<engine::SphereCollider>();
-  sphere->radius = kHitZoneRadius;
-  sphere->isTrigger = true;
-  auto* detector = zone->AddComponent<ColliderDetector>();
-  detector->tagsToDetect = {"Ball"};
+  auto* detector = BuildHitZone(hitterObject->transform(), kHitZoneCentre, kHitZoneRadius);
   hitter->colliderDetector = detector;
 
   auto* service = hitterObject->AddComponent<NavMeshService>();

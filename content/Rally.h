@@ -2,13 +2,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Math.h"
+
 class AimMovement;
+class ColliderDetector;
 class DinkingManager;
 class ShotManager;
 class ShotTypeData;
 class ShotZoneHighlighter;
 namespace engine {
 class GameObject;
+class Transform;
 }
 
 // The rally's editor data: the court's collision geometry, the ball template and the shot types.
@@ -35,6 +39,9 @@ DinkingManager* BuildKitchenReferee();
 // The target half the player aims into (z > 0), and the one the opponent aims into (z < 0).
 ShotZoneHighlighter* BuildPlayerTargetArea();
 ShotZoneHighlighter* BuildOpponentTargetArea();
+
+// A character's hit zone under its moving object: a trigger sphere that hears only the ball.
+ColliderDetector* BuildHitZone(engine::Transform* mover, const engine::Vector3& centre, float radius);
 
 void RegisterRallyTemplates();
 void RegisterBallLabScene();

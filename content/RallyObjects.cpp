@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "rally/ColliderDetector.h"
 #include "rally/CourtZoneData.h"
 #include "rally/DinkingManager.h"
 #include "rally/KitchenArea.h"
@@ -72,6 +74,18 @@ DinkingManager* BuildKitchenReferee() {
   }
   engine::GameObject::Create("Kitchen")->AddComponent<KitchenArea>();
   return referee;
+}
+
+ColliderDetector* BuildHitZone(engine::Transform* mover, const engine::Vector3& centre, float radius) {
+  auto* zone = engine::GameObject::Create("HitZone", mover);
+  zone->set_layer(layers::HitZone);
+  zone->transform()->set_localPosition(centre);
+  auto* sphere = zone->AddComponent<engine::SphereCollider>();
+  sphere->radius = radius;
+  sphere->isTrigger = true;
+  auto* detector = zone->AddComponent<ColliderDetector>();
+  detector->tagsToDetect = {"Ball"};
+  return detector;
 }
 
 }  // namespace content

@@ -64,14 +64,7 @@ engine::GameObject* BuildPlayer() {
   // The states set the running speed; the court must not brake it.
   body->friction = 0.f;
 
-  auto* zone = engine::GameObject::Create("HitZone", mover->transform());
-  zone->set_layer(layers::HitZone);
-  zone->transform()->set_localPosition(kHitZoneCentre);
-  auto* sphere = zone->AddComponent<engine::SphereCollider>();
-  sphere->radius = kHitZoneRadius;
-  sphere->isTrigger = true;
-  auto* detector = zone->AddComponent<ColliderDetector>();
-  detector->tagsToDetect = {"Ball"};
+  auto* detector = BuildHitZone(mover->transform(), kHitZoneCentre, kHitZoneRadius);
 
   auto* hit = mover->AddComponent<PlayerHit>();
   hit->player = player;
