@@ -219,6 +219,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pickleball: could not open a window; running headless.\n");
       renderer = nullptr;
       engine::Application::SetHeadless(true);
+    } else if (!windowed) {
+      renderer->SetDrawOnlyForScreenshots(true);
     }
   }
   // The start-up services first, then the scene asked for; a match stands on the "Env" court.

@@ -19,6 +19,9 @@ namespace {
 constexpr float kBallDiameter = 0.074f;  // a 74 mm ball: unit sphere of radius 0.5 scaled
 constexpr float kCourtTop = 0.f;         // matches the court collider's top
 constexpr float kTrailSeconds = 0.25f;
+// A real ball is a few pixels across from the broadcast camera; it is drawn larger than it
+// collides so it can be followed.
+constexpr float kBallDrawnScale = 1.6f;
 
 engine::GameObject* BuildBall() {
   auto* go = engine::GameObject::Create("Ball");
@@ -26,13 +29,13 @@ engine::GameObject* BuildBall() {
   go->set_layer(layers::Ball);
   go->transform()->set_localScale(engine::Vector3(kBallDiameter));
   go->AddComponent<engine::SphereCollider>()->radius = 0.5f;
-  go->AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.5f, 20, 14));
+  go->AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.5f * kBallDrawnScale, 20, 14));
   go->AddComponent<engine::MeshRenderer>(std::vector{art::Solid(palette::Ball, "Ball")});
   auto* trail = engine::GameObject::Create("Trail", go->transform());
   // A short fading streak behind the flying ball, in world metres.
   auto* streak = trail->AddComponent<engine::TrailRenderer>();
   streak->time = kTrailSeconds;
-  streak->startWidth = kBallDiameter * 0.8f;
+  streak->startWidth = kBallDiameter * kBallDrawnScale * 0.8f;
   streak->startColor = engine::Color(palette::Ball.r, palette::Ball.g, palette::Ball.b, 0.55f);
   streak->endColor = engine::Color(palette::Ball.r, palette::Ball.g, palette::Ball.b, 0.f);
   auto* ball = go->AddComponent<TennisBall>();

@@ -308,6 +308,7 @@ struct Renderer::Impl {
     std::function<void(bool)> done;
   };
   std::vector<Shot> shots;
+  bool drawOnlyForScreenshots = false;
 
   void Uniform(GLuint p, const char* n, const glm::mat4& m) { glUniformMatrix4fv(glGetUniformLocation(p, n), 1, GL_FALSE, glm::value_ptr(m)); }
   void Uniform(GLuint p, const char* n, const glm::mat3& m) { glUniformMatrix3fv(glGetUniformLocation(p, n), 1, GL_FALSE, glm::value_ptr(m)); }
@@ -757,6 +758,12 @@ bool Renderer::Open(const WindowOptions& options) {
 
 bool Renderer::isOpen() const { return impl_->window != nullptr; }
 
+void Renderer::SetDrawOnlyForScreenshots(bool on) { impl_->drawOnlyForScreenshots = on; }
+
+bool Renderer::drawsThisFrame() const {
+  return impl_->window && (!impl_->drawOnlyForScreenshots || !impl_->shots.empty());
+}
+
 void Renderer::Close() {
   if (!impl_->window) return;
   if (auto* gui = Run::Find<GuiContext>()) {
@@ -786,7 +793,7 @@ void Renderer::RequestScreenshot(const std::string& path, std::function<void(boo
 
 void Renderer::Render() {
   Impl& r = *impl_;
-  if (!r.window) return;
+  if (!drawsThisFrame()) return;
   r.DrainReleased();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(r.window, &w, &h);
@@ -873,7 +880,7 @@ void Renderer::Render() {
 
 void Renderer::EndOfFrame() {
   Impl& r = *impl_;
-  if (!r.window) return;
+  if (!drawsThisFrame()) return;
   if (!r.shots.empty()) {
     int w = Screen::width(), h = Screen::height();
     std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

@@ -34,6 +34,12 @@ class Renderer final : public System {
   bool Open(const WindowOptions& options);
   bool isOpen() const;
   void Close();
+  // A hidden window that only exists for screenshots need not draw the frames nobody sees; with
+  // this set, only a frame with a screenshot waiting is drawn (everything else runs the same).
+  void SetDrawOnlyForScreenshots(bool on);
+  // Whether this frame is drawn: the window is open and, when drawing only for screenshots, one
+  // is waiting.
+  bool drawsThisFrame() const;
 
   void Render() override;
   void EndOfFrame() override;

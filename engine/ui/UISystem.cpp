@@ -228,7 +228,7 @@ bool UISystem::Press(GameObject* target) {
 void UISystem::Render() {
   Renderer* r = Run::Find<Renderer>();
   GuiContext* gui = Run::Find<GuiContext>();
-  if (!r || !r->isOpen() || !gui) return;
+  if (!r || !r->drawsThisFrame() || !gui) return;
   ResolveLayout();
   gui->RenderFrame([this](ImDrawList* list) { Draw(list); });
 }

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
@@ -69,6 +70,27 @@ TEST_F(OffscreenRenderTest, DrawsMeshesShadowsAndClearColour) {
   const Color s = shot->GetPixel(static_cast<int>(shaded.x), static_cast<int>(shaded.y));
   const Color l = shot->GetPixel(static_cast<int>(lit.x), static_cast<int>(lit.y));
   EXPECT_LT(s.r + 0.1f, l.r) << "no shadow under the block";
+}
+
+// A hidden window kept only for screenshots draws just the frames a screenshot waits for, and
+// that frame still holds the whole picture.
+TEST_F(OffscreenRenderTest, DrawsOnlyScreenshotFramesWhenAsked) {
+  engine::SceneManager::CreateScene("Test");
+  engine::Camera* cam = LookDown(10.f);
+  cam->backgroundColor = engine::Rgb(0x336699);
+  Shape("Block", engine::Mesh::Box({1, 1, 1}), engine::colors::Red, {0, 2, 0}, engine::ShaderKind::Unlit);
+  renderer->SetDrawOnlyForScreenshots(true);
+  EXPECT_FALSE(renderer->drawsThisFrame());
+  renderer->RequestScreenshot((std::filesystem::current_path() / "unused.png").string());
+  EXPECT_TRUE(renderer->drawsThisFrame());
+  Step(1);
+  EXPECT_FALSE(renderer->drawsThisFrame());
+  auto shot = Capture("render_on_demand");
+  renderer->SetDrawOnlyForScreenshots(false);
+  ASSERT_NE(shot, nullptr);
+  const Vector3 centre = cam->WorldToScreenPoint({0, 2.5f, 0});
+  EXPECT_LT(ColorDistance(shot->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), engine::colors::Red), 6);
+  EXPECT_TRUE(renderer->drawsThisFrame());
 }
 
 // Quality levels are a table; indices outside it are refused with a warning.
