@@ -53,7 +53,10 @@ constexpr float kDecalRadius = 0.35f;
 constexpr float kDecalThickness = 0.01f;
 constexpr float kDecalLift = 0.012f;
 constexpr engine::Color kDecalColour = engine::Rgb(0xE4572E, 0.85f);
-constexpr float kHitZoneRadius = 3.f;
+// The opponent's reach, which is its whole difficulty: it answers every ball that comes this
+// close, so at 3 m it answered every ball the player can aim. At 2.4 m a ball placed wide of it
+// or short in front of it gets past, while one played at it comes back.
+constexpr float kHitZoneRadius = 2.4f;
 
 constexpr float kCapsuleRadius = 0.3f;
 constexpr float kCapsuleHeight = 1.8f;
@@ -95,7 +98,7 @@ engine::GameObject* BuildOpponent() {
   body->useGravity = false;
 
   // The hit zone: with the 0.3 s reaction and the 0.1 s swing lead, a ball at 7 m/s travels
-  // 2.8 m from entering it to the strike, so the strike comes near the body.
+  // 2.8 m from entering it to the strike, so the strike comes about level with the body.
   auto* detector = BuildHitZone(hitterObject->transform(), kHitZoneCentre, kHitZoneRadius);
   hitter->colliderDetector = detector;
 

@@ -1,6 +1,8 @@
 #include "tools/Autopilot.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "content/InputBindings.h"
 #include "engine/core/GameObject.h"
@@ -14,12 +16,41 @@
 #include "players/Player.h"
 #include "players/PlayerHit.h"
 #include "players/ServiceState.h"
+#include "rally/AimMovement.h"
+#include "rally/MatchConductor.h"
+#include "rally/Shot.h"
+#include "rally/ShotManager.h"
 #include "rally/StateMachine.h"
 #include "rally/TennisBall.h"
 
 namespace {
-constexpr const char* kRallyShots[] = {content::input::kTopSpin, content::input::kTopSpin, content::input::kSlice,
-                                       content::input::kLob};
+using engine::Vector2;
+using engine::Vector3;
+
+// A shot button and the shot it plays, with how often the bot reaches for it in open play.
+struct RallyShot {
+  const char* button;
+  ShotType type;
+  float weight;
+};
+constexpr std::array<RallyShot, 3> kRallyShots{{{content::input::kTopSpin, ShotType::Flat, 0.45f},
+                                                {content::input::kSlice, ShotType::Slice, 0.3f},
+                                                {content::input::kLob, ShotType::DropOrLob, 0.25f}}};
+constexpr RallyShot kDinkShot{content::input::kDink, ShotType::Dink, 1.f};
+constexpr float kGravity = 9.81f;
+
+// A point as seen from above: its x and z.
+Vector2 Horizontal(const Vector3& p) { return {p.x, p.z}; }
+
+// Whether the ball, launched from `from` to land at `to` after `travelTime`, passes the net (the
+// plane z = 0) at least `clearance` high; a shot that does not cross the net always passes.
+bool ClearsNet(const Vector3& from, const Vector3& to, float travelTime, float clearance) {
+  if (travelTime <= 0.f) return false;
+  if ((from.z < 0.f) == (to.z < 0.f)) return true;
+  const float vy = (to.y - from.y + 0.5f * kGravity * travelTime * travelTime) / travelTime;
+  const float t = travelTime * (-from.z) / (to.z - from.z);
+  return from.y + vy * t - 0.5f * kGravity * t * t >= clearance;
+}
 }  // namespace
 
 Autopilot* Autopilot::Create(std::uint64_t seed) {
@@ -34,9 +65,15 @@ Autopilot* Autopilot::Create(std::uint64_t seed) {
 
 float Autopilot::Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
 
-void Autopilot::Stick(const engine::Vector2& v) {
+void Autopilot::Stick(const Vector2& v) {
   engine::Input::scripted().SetAxis(content::input::kMoveHorizontal, v.x);
   engine::Input::scripted().SetAxis(content::input::kMoveVertical, v.y);
+}
+
+Vector2 Autopilot::StickTowards(const Vector2& at, const Vector2& goal) const {
+  const Vector2 d = goal - at;
+  const float len = glm::length(d);
+  return len < closeEnough ? Vector2(0.f) : d / std::max(len, stickRange);
 }
 
 void Autopilot::Update() {
@@ -47,6 +84,7 @@ void Autopilot::Update() {
     serveAt_ = -1.f;
     guideAt_ = -1.f;
     swingDecided_ = false;
+    aimChosen_ = false;
     Stick({0.f, 0.f});
   }
   if (!match) return;
@@ -83,43 +121,92 @@ void Autopilot::Serve(GameManager& match) {
   }
 }
 
+Vector2 Autopilot::ChooseAim(bool dinking) {
+  float side = Uniform(0.f, 1.f) < 0.5f ? -1.f : 1.f;
+  // Away from the opponent: the side of the court it is not standing on.
+  if (MatchConductor* conductor = MatchConductor::Instance())
+    if (HitterBase* opponent = conductor->aiHitter()) {
+      const float x = opponent->transform()->position().x;
+      if (x > openSideSlack) side = -1.f;
+      if (x < -openSideSlack) side = 1.f;
+    }
+  if (dinking) return {side * Uniform(wideMin, wideMax), Uniform(dinkMin, dinkMax)};
+  const bool drop = Uniform(0.f, 1.f) < shortChance;
+  return {side * Uniform(wideMin, wideMax), drop ? Uniform(shortMin, shortMax) : Uniform(deepMin, deepMax)};
+}
+
+std::string Autopilot::ChooseShot(const ShotManager* shots, const Vector3& from, const Vector3& to, bool dinking) {
+  const auto clears = [&](const RallyShot& s) {
+    auto data = shots ? shots->GetShotData(s.type) : nullptr;
+    if (!data) return false;
+    const Shot shot(Shot(*data), shots->powerMultiplier, 0.f);
+    return ClearsNet(from, to, shot.travelTime, netClearance);
+  };
+  if (dinking && clears(kDinkShot)) return kDinkShot.button;
+  // The shots in the order of a weighted draw without repeats; the first that clears is played.
+  std::array<RallyShot, kRallyShots.size()> order = kRallyShots;
+  for (size_t i = 0; i < order.size(); ++i) {
+    float total = 0.f;
+    for (size_t j = i; j < order.size(); ++j) total += order[j].weight;
+    float r = Uniform(0.f, total);
+    size_t pick = i;
+    while (pick + 1 < order.size() && r > order[pick].weight) r -= order[pick++].weight;
+    std::swap(order[i], order[pick]);
+    if (clears(order[i])) return order[i].button;
+  }
+  // Nothing clears for sure: the highest arc has the best chance.
+  return content::input::kLob;
+}
+
 void Autopilot::Rally(GameManager& match) {
   TennisBall* ball = match.cloneBall.get();
   PlayerHit* hitter = match.player->hitting.get();
   auto* locomotion = match.player->statemachine->GetStateComponent<LocomotionState>();
   if (!ball || !hitter || !locomotion) return;
+  AimMovement* marker = match.player->aim.get();
   const bool ours = ball->LastHitBy() == hitter;
+  const Vector3 me = hitter->transform()->position();
+  const Vector3 v = ball->velocity;
+  // The opponent's ball (a rally shot or its serve) on its way to this half.
+  const bool theirs = !ours && ball->IsMoving() && v.z < 0.f;
 
-  // The body is the stick's to steer: run to just behind where the ball will land.
-  if (!ours && ball->IsMoving() && locomotion->isPlayerAllowToMove) {
-    const engine::Vector3 at = hitter->transform()->position();
-    engine::Vector3 goal = ball->TargetPosition();
+  if (!theirs) aimChosen_ = false;
+  if (theirs && marker && marker->isAllowToMove) {
+    // The stick steers the marker while the ball comes over: pick a spot and slide it there.
+    if (!aimChosen_) {
+      aim_ = ChooseAim(locomotion->IsDinkingMode());
+      aimChosen_ = true;
+    }
+    Stick(StickTowards(Horizontal(marker->transform()->position()), aim_));
+  } else if (locomotion->isPlayerAllowToMove && theirs) {
+    // The body is the stick's to steer: run to just behind where the ball will land.
+    Vector3 goal = ball->TargetPosition();
     goal.z -= standBehind;
-    const engine::Vector2 d{goal.x - at.x, goal.z - at.z};
-    const float len = glm::length(d);
-    Stick(len < 0.15f ? engine::Vector2(0.f) : d / std::max(len, stickRange));
-  } else if (ours || !ball->IsMoving()) {
+    Stick(StickTowards(Horizontal(me), Horizontal(goal)));
+  } else if (locomotion->isPlayerAllowToMove && ours && ball->IsMoving() && !locomotion->IsDinkingMode()) {
+    // After the own shot: back to the middle of the baseline for the next ball.
+    Stick(StickTowards(Horizontal(me), readySpot));
+  } else {
     Stick({0.f, 0.f});
   }
 
   // The ball on its way in: press a little before it reaches the hit zone (the hitter keeps the
   // press for a moment), or now and then not in time.
-  const engine::Vector3 v = ball->velocity;
-  const engine::Vector3 toMe = hitter->transform()->position() - ball->transform()->position();
-  const float speed = glm::length(engine::Vector2(v.x, v.z));
+  const Vector3 toMe = me - ball->transform()->position();
+  const float speed = glm::length(Vector2(v.x, v.z));
   // A ball that may not be hit yet (a serve before its bounce) is let come.
-  const bool incoming = !ours && ball->IsMoving() && ball->CanBeHit() && v.z < 0.f && toMe.z < 0.f && speed > 0.1f;
+  const bool incoming = theirs && ball->CanBeHit() && toMe.z < 0.f && speed > 0.1f;
   if (!incoming) {
     swingDecided_ = false;
     return;
   }
   if (swingDecided_) return;
-  const float secondsAway = glm::length(engine::Vector2(toMe.x, toMe.z)) / speed;
+  const float secondsAway = glm::length(Vector2(toMe.x, toMe.z)) / speed;
   if (secondsAway > Uniform(pressLeadMin, pressLeadMax)) return;
   swingDecided_ = true;
   if (Uniform(0.f, 1.f) < missChance) return;
-  shot_ = locomotion->IsDinkingMode() ? content::input::kDink : kRallyShots[std::uniform_int_distribution<int>(0, 3)(rng_)];
-  // Aim for a corner of the opponent's half, as a player trying to win the point would.
-  Stick({Uniform(0.f, 1.f) < 0.5f ? -Uniform(0.6f, 1.f) : Uniform(0.6f, 1.f), Uniform(0.3f, 1.f)});
+  const Vector3 to = marker ? marker->transform()->position() : Vector3(aim_.x, 0.f, aim_.y);
+  shot_ = ChooseShot(hitter->shotManager.get(), Vector3(me.x, strikeHeight, me.z), Vector3(to.x, ball->courtHeight, to.z),
+                     locomotion->IsDinkingMode());
   engine::Input::scripted().Press(shot_);
 }

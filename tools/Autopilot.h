@@ -8,11 +8,15 @@
 #include "engine/core/Object.h"
 
 class GameManager;
+class ShotManager;
 
 // The autoplay bot: plays the human side of a match through the scripted input source as a
-// person would. It serves after a moment's thought, runs with the stick towards where the
-// opponent's ball will land when the body is its to steer, and presses a shot button once the
-// ball is in the hit zone, a little late now and then. Seeded, so a run can be replayed.
+// person would. It serves after a moment's thought; while the opponent's ball comes over it
+// steers the aim marker away from the opponent (deep to the open side, now and then short), and
+// when the body is its own to steer it runs towards the landing point or back to the baseline.
+// It presses a shot button once the ball is about to reach the hit zone, picking a shot that
+// clears the net towards the marker, and now and then it is not in time. Seeded, so a run can be
+// replayed.
 class Autopilot : public engine::Behaviour {
  public:
   explicit Autopilot(std::uint64_t seed = 1) : rng_(seed) {}
@@ -24,11 +28,31 @@ class Autopilot : public engine::Behaviour {
   float pressLeadMin = 0.25f;
   float pressLeadMax = 0.45f;
   // How often the press does not come in time.
-  float missChance = 0.14f;
+  float missChance = 0.08f;
+  // How often a rally shot is aimed short, just past the kitchen, instead of deep.
+  float shortChance = 0.2f;
+  // The aimed spot on the opponent's half: |x| within the wide band, z deep or short.
+  float wideMin = 0.3f;
+  float wideMax = 2.2f;
+  float deepMin = 4.2f;
+  float deepMax = 6.f;
+  float shortMin = 2.3f;
+  float shortMax = 3.3f;
+  // Dinks are aimed into the kitchen.
+  float dinkMin = 1.f;
+  float dinkMax = 1.9f;
+  // The opponent this close to the middle leaves both sides open.
+  float openSideSlack = 0.4f;
+  // The height a shot must pass the net at, with the ball struck this low.
+  float netClearance = 1.1f;
+  float strikeHeight = 0.3f;
+  // Where the body goes back to after its own shot.
+  engine::Vector2 readySpot{0.f, -6.3f};
   // The run aims this far behind the landing point, towards the own baseline.
   float standBehind = 0.8f;
-  // Metres of distance that give a full stick.
+  // Metres of distance that give a full stick, and the distance counted as there.
   float stickRange = 1.2f;
+  float closeEnough = 0.15f;
 
   // Makes the bot on its own object, surviving the per-point reloads.
   static Autopilot* Create(std::uint64_t seed);
@@ -40,6 +64,13 @@ class Autopilot : public engine::Behaviour {
   void ControlGuide(GameManager& match);
   void Serve(GameManager& match);
   void Rally(GameManager& match);
+  // The spot the next shot goes to, chosen once per incoming ball.
+  engine::Vector2 ChooseAim(bool dinking);
+  // The shot button for a strike from `from` towards `to`: one whose arc clears the net.
+  std::string ChooseShot(const ShotManager* shots, const engine::Vector3& from, const engine::Vector3& to,
+                         bool dinking);
+  // The stick that takes `at` towards `goal`, slowing down on the last stickRange metres.
+  engine::Vector2 StickTowards(const engine::Vector2& at, const engine::Vector2& goal) const;
   float Uniform(float a, float b);
   void Stick(const engine::Vector2& v);
 
@@ -48,6 +79,8 @@ class Autopilot : public engine::Behaviour {
   float serveAt_ = -1.f;
   float guideAt_ = -1.f;
   bool swingDecided_ = false;
+  bool aimChosen_ = false;
+  engine::Vector2 aim_{0.f};
   engine::Vector2 serveAim_{0.f};
   std::string shot_;
 };

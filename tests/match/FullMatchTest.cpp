@@ -17,11 +17,17 @@ TEST_F(FullMatchTest, SeededAutoplayMatchRunsToItsResult) {
   engine::Application::SetPersistentDataPath(TempDir().string());
   engine::Random::InitState(7);
   int reloads = 0, results = 0, judged = 0;
+  // Rallies won by the player and by the opponent: under side-out scoring the winner of a rally
+  // is the server once it is judged.
+  int ralliesWon[2] = {0, 0};
   std::vector<MatchServices::MatchResult> credited;
   GameManager::stepHook = [&](const std::string& s) {
     reloads += s == "reload";
     results += s == "result";
     judged += s == "judged";
+    if (s == "judged")
+      if (RuntimeVariables* vars = RuntimeVariables::Instance())
+        ++ralliesWon[vars->currentServer == PlayerType::Player ? 0 : 1];
   };
   MatchServices::creditHook = [&](const MatchServices::MatchResult& r) { credited.push_back(r); };
   engine::SceneManager::LoadSceneNow(content::kStartupScene);
@@ -44,6 +50,9 @@ TEST_F(FullMatchTest, SeededAutoplayMatchRunsToItsResult) {
   if (high > 11) {
     EXPECT_EQ(high - low, 2);
   }
+  // A contest, not a walkover: the losing side won rallies too.
+  EXPECT_GE(std::min(ralliesWon[0], ralliesWon[1]), 1)
+      << vars->playerScore << "-" << vars->aiScore << " over " << ralliesWon[0] + ralliesWon[1] << " rallies";
   // Every point but the last ends in one reload of the match scene.
   EXPECT_EQ(reloads, judged - 1);
   ASSERT_EQ(credited.size(), 1u);

@@ -167,6 +167,29 @@ TEST_F(ShotTest, ExecuteShotLaunchesTheCurrentBallOrNothing) {
   EXPECT_EQ(log->Count("The Dink shot was not launched: the ball cannot be hit now."), 1);
 }
 
+// Every shipped shot, played off a low ball at the baseline deep into the other half (the
+// opponent's everyday rally shot, drawn at random), passes over the net. A net ball that drops
+// back is judged by its last hitter, so a shot that can't clear would win its hitter the rally.
+TEST_F(ShotTest, ShippedShotsFromTheBaselineClearTheNet) {
+  constexpr float kNetTop = 0.914f;  // at the posts; the middle is lower
+  auto* m = content::BuildShotManager();
+  auto* ball = engine::Instantiate(*m->ballPrefab)->GetComponent<TennisBall>();
+  m->currentBall = ball;
+  Step(1);
+  for (const auto& [type, data] : m->shotTypeMap) {
+    SCOPED_TRACE(ToString(type));
+    ball->ResetProperties();
+    ASSERT_EQ(m->ExecuteShot(type, {0.5f, 0.4f, 6.7f}, {0, 0, -4.5f}), ball);
+    // No court in this scene: the ball flies freely, frame by frame, until it passes the net.
+    float heightAtNet = -1.f;
+    for (int i = 0; i < 300 && heightAtNet < 0.f; ++i) {
+      Step(1);
+      if (ball->transform()->position().z <= 0.f) heightAtNet = ball->transform()->position().y;
+    }
+    EXPECT_GT(heightAtNet - ball->BallRadius(), kNetTop);
+  }
+}
+
 class Hand : public engine::Behaviour, public BallCarrier {
  public:
   engine::Ref<engine::Transform> hand;
