@@ -72,8 +72,8 @@ class MatchReport {
     const Score now{vars->playerScore, vars->aiScore, vars->currentServer};
     if (points_ > 0 && !(now == last_)) {
       if (!(now.player == 0 && now.ai == 0 && last_.player != 0))
-        std::printf("point %d: you %d - %d opponent, %s serves\n", points_, now.player, now.ai,
-                    now.server == PlayerType::Player ? "you" : "the opponent");
+        std::printf("point %d: you %d - %d opponent, %s\n", points_, now.player, now.ai,
+                    now.server == PlayerType::Player ? "you serve" : "the opponent serves");
       last_ = now;
     }
     UIManager* ui = UIManager::Instance();
