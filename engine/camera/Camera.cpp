@@ -4,18 +4,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/core/FindObjects.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
 
 Camera* Camera::main() {
-  Camera* found = nullptr;
-  World::Get().ForEachObject([&](GameObject* go) {
-    if (found || !go->activeInHierarchy() || !go->CompareTag(kMainCameraTag)) return;
-    if (auto* c = go->GetComponent<Camera>(); c && c->enabled()) found = c;
-  });
-  return found;
+  for (Camera* c : ObjectsWith<Camera>()) {
+    GameObject* go = c->gameObject();
+    if (go->activeInHierarchy() && go->CompareTag(kMainCameraTag) && c->enabled()) return c;
+  }
+  return nullptr;
 }
 
 float Camera::aspect() const {

@@ -8,7 +8,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/core/FindObjects.h"
 
 namespace engine {
 
@@ -16,14 +16,12 @@ void CameraBrain::Awake() { Run::Get<CameraSystem>(); }
 
 void CameraBrain::UpdateBrain(float dt, const Vector3& shake) {
   VirtualCamera* best = nullptr;
-  World::Get().ForEachObject([&](GameObject* go) {
-    if (!go->activeInHierarchy()) return;
-    auto* v = go->GetComponent<VirtualCamera>();
-    if (!v || !v->enabled()) return;
+  for (VirtualCamera* v : ObjectsWith<VirtualCamera>()) {
+    if (!v->gameObject()->activeInHierarchy() || !v->enabled()) continue;
     if (!best || v->Priority > best->Priority ||
         (v->Priority == best->Priority && v->activationStamp() > best->activationStamp()))
       best = v;
-  });
+  }
   Transform* t = transform();
   Camera* cam = GetComponent<Camera>();
   if (best != live_.get()) {

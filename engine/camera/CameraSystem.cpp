@@ -6,7 +6,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
+#include "engine/core/FindObjects.h"
 
 namespace engine {
 
@@ -35,11 +35,10 @@ void CameraSystem::AfterLateUpdate() {
   std::erase_if(impulses_, [](const Impulse& i) { return i.age >= i.duration; });
   std::vector<VirtualCamera*> cams;
   std::vector<CameraBrain*> brains;
-  World::Get().ForEachObject([&](GameObject* go) {
-    if (!go->activeInHierarchy()) return;
-    if (auto* v = go->GetComponent<VirtualCamera>(); v && v->enabled()) cams.push_back(v);
-    if (auto* b = go->GetComponent<CameraBrain>(); b && b->enabled()) brains.push_back(b);
-  });
+  for (VirtualCamera* v : ObjectsWith<VirtualCamera>())
+    if (v->gameObject()->activeInHierarchy() && v->enabled()) cams.push_back(v);
+  for (CameraBrain* b : ObjectsWith<CameraBrain>())
+    if (b->gameObject()->activeInHierarchy() && b->enabled()) brains.push_back(b);
   for (VirtualCamera* v : cams) v->UpdatePose(dt);
   const Vector3 shake = CurrentShake();
   for (CameraBrain* b : brains) b->UpdateBrain(dt, shake);

@@ -33,15 +33,19 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_.get(); t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+  const std::uint64_t stamp = World::hierarchyStamp();
+  if (activeStamp_ == stamp) return activeInHierarchy_;
+  const Transform* parent = transform_->parent();
+  activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+  activeStamp_ = stamp;
+  return activeInHierarchy_;
 }
 
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  World::HierarchyChanged();
   const bool now = activeInHierarchy();
   if (was == now || pendingBuild_) return;
   if (now)
@@ -60,6 +64,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  World::StructureChanged();
   World::Get().OnComponentAdded(raw);
 }
 

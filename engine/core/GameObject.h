@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -24,6 +25,7 @@ class GameObject final : public Object {
   Scene* scene() const { return scene_; }
 
   bool activeSelf() const { return activeSelf_; }
+  // Remembered until any object's active flag or parent changes.
   bool activeInHierarchy() const;
   void SetActive(bool active);
 
@@ -89,6 +91,8 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;
   bool activeSelf_ = true;
+  mutable bool activeInHierarchy_ = true;
+  mutable std::uint64_t activeStamp_ = 0;  // hierarchy stamp activeInHierarchy_ was worked out at
   bool pendingBuild_ = false;
   int layer_ = 0;
   std::string tag_ = "Untagged";

@@ -83,6 +83,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
   }
   parent_ = p;
+  World::HierarchyChanged();
   if (p) {
     p->children_.push_back(this);
     if (p->gameObject()->scene() != gameObject()->scene()) World::Get().MoveToScene(gameObject(), p->gameObject()->scene());

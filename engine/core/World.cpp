@@ -40,6 +40,7 @@ Scene* World::persistentScene() {
 
 Scene* World::AddScene(const std::string& name) {
   scenes_.push_back(std::make_unique<Scene>(name));
+  StructureChanged();
   Scene* s = scenes_.back().get();
   if (!active_ && name != "DontDestroyOnLoad") active_ = s;
   return s;
@@ -93,6 +94,7 @@ void World::Register(std::unique_ptr<GameObject> go, Scene* scene) {
   GameObject* raw = go.get();
   raw->scene_ = scene;
   scene->objects_.push_back(std::move(go));
+  StructureChanged();
   if (buildDepth_ > 0) {
     raw->pendingBuild_ = true;
     pendingBuild_.push_back(raw);
@@ -100,6 +102,7 @@ void World::Register(std::unique_ptr<GameObject> go, Scene* scene) {
 }
 
 void World::MoveToScene(GameObject* go, Scene* scene) {
+  StructureChanged();
   for (GameObject* member : go->Subtree(true)) {
     Scene* from = member->scene_;
     if (from == scene) continue;
@@ -220,6 +223,7 @@ void World::DestroyComponentNow(Component* c) {
     if (it->get() == c) {
       std::unique_ptr<Component> owned = std::move(*it);
       v.erase(it);
+      StructureChanged();
       break;
     }
 }
@@ -256,6 +260,7 @@ void World::DestroyNow(GameObject* go) {
     auto& ch = p->children_;
     ch.erase(std::remove(ch.begin(), ch.end(), go->transform()), ch.end());
     go->transform()->parent_ = nullptr;
+    HierarchyChanged();
   }
   // Children first, so no object outlives the parent that points at it.
   std::vector<std::unique_ptr<GameObject>> owned;
@@ -267,6 +272,7 @@ void World::DestroyNow(GameObject* go) {
       if (it->get() == m) {
         owned.push_back(std::move(*it));
         v.erase(it);
+        StructureChanged();
         break;
       }
   }
@@ -290,6 +296,7 @@ void World::UnloadScene(Scene* scene) {
       if (active_ == scene) active_ = nullptr;
       if (persistent_ == scene) persistent_ = nullptr;
       scenes_.erase(it);
+      StructureChanged();
       break;
     }
 }
@@ -381,6 +388,8 @@ void World::Clear() {
       go->transform_->parent_ = nullptr;
     }
   scenes_.clear();
+  StructureChanged();
+  HierarchyChanged();
   active_ = nullptr;
   persistent_ = nullptr;
   buildTargets_.clear();

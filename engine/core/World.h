@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,15 @@ class World {
   void BeginBuild(Scene* target);
   void EndBuild();
   bool building() const { return buildDepth_ > 0; }
+
+  // Bumped whenever an object or a component comes or goes, an object moves to another scene or
+  // a scene comes or goes: lookups by type keep their answer until it moves.
+  static std::uint64_t structureVersion() { return structureVersion_; }
+  static void StructureChanged() { ++structureVersion_; }
+  // Bumped whenever an object's active flag or parent changes: objects keep their
+  // active-in-hierarchy answer until it moves.
+  static std::uint64_t hierarchyStamp() { return hierarchyStamp_; }
+  static void HierarchyChanged() { ++hierarchyStamp_; }
 
   void Register(std::unique_ptr<GameObject> go, Scene* scene);
   void MoveToScene(GameObject* go, Scene* scene);
@@ -76,6 +86,8 @@ class World {
   std::vector<DelayedCall>& delayedCalls() { return delayedCalls_; }
 
  private:
+  static inline std::uint64_t structureVersion_ = 1;
+  static inline std::uint64_t hierarchyStamp_ = 1;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -28,10 +29,8 @@ namespace engine {
 namespace {
 std::vector<Canvas*> RootCanvases() {
   std::vector<Canvas*> out;
-  World::Get().ForEachObject([&](GameObject* go) {
-    if (!go->activeInHierarchy()) return;
-    if (auto* c = go->GetComponent<Canvas>(); c && c->enabled() && c->isRootCanvas()) out.push_back(c);
-  });
+  for (Canvas* c : ObjectsWith<Canvas>())
+    if (c->gameObject()->activeInHierarchy() && c->enabled() && c->isRootCanvas()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }

@@ -1,0 +1,75 @@
+#include "engine/core/FindObjects.h"
+
+#include "tests/support/TestRun.h"
+
+using namespace engine;
+using testing_support::RunTest;
+
+namespace {
+class Marker : public Behaviour {};
+class OtherMarker : public Behaviour {};
+
+class FindObjectsTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    SceneManager::CreateScene("Test");
+  }
+};
+}  // namespace
+
+// The lookups remember their answer between changes: each change of structure or hierarchy must
+// show at once, inside the same frame.
+TEST_F(FindObjectsTest, LookupsFollowEveryChange) {
+  EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+  auto* a = GameObject::Create("a");
+  auto* ma = a->AddComponent<Marker>();
+  EXPECT_EQ(FindObjectOfType<Marker>(), ma);
+
+  auto* holder = GameObject::Create("holder");
+  holder->SetActive(false);
+  EXPECT_TRUE(a->activeInHierarchy());
+  a->transform()->SetParent(holder->transform());
+  EXPECT_FALSE(a->activeInHierarchy());
+  EXPECT_EQ(FindObjectOfType<Marker>(), nullptr);
+  EXPECT_EQ(FindObjectOfType<Marker>(true), ma);
+  holder->SetActive(true);
+  EXPECT_TRUE(a->activeInHierarchy());
+  EXPECT_EQ(FindObjectOfType<Marker>(), ma);
+
+  auto* b = GameObject::Create("b");
+  auto* mb = b->AddComponent<Marker>();
+  auto* mb2 = b->AddComponent<Marker>();
+  b->AddComponent<OtherMarker>();
+  EXPECT_EQ(FindObjectsOfType<Marker>(), (std::vector<Marker*>{ma, mb, mb2}));
+  EXPECT_EQ(ObjectsWith<Marker>(), (std::vector<Marker*>{ma, mb}));
+
+  Destroy(ma);
+  EXPECT_EQ(FindObjectOfType<Marker>(), ma) << "the component goes at the frame's end";
+  Step(1);
+  EXPECT_EQ(FindObjectOfType<Marker>(), mb);
+  Destroy(b);
+  EXPECT_EQ(FindObjectOfType<Marker>(), nullptr) << "an object going away is skipped at once";
+  Step(1);
+  EXPECT_TRUE(ObjectsWith<Marker>().empty());
+  EXPECT_TRUE(ObjectsWith<OtherMarker>().empty());
+}
+
+TEST_F(FindObjectsTest, ActiveInHierarchyFollowsParentsAtAnyDepth) {
+  auto* top = GameObject::Create("top");
+  auto* mid = GameObject::Create("mid", top->transform());
+  auto* leaf = GameObject::Create("leaf", mid->transform());
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  top->SetActive(false);
+  EXPECT_FALSE(mid->activeInHierarchy());
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  leaf->transform()->SetParent(nullptr);
+  EXPECT_TRUE(leaf->activeInHierarchy());
+  EXPECT_FALSE(mid->activeInHierarchy());
+  top->SetActive(true);
+  mid->SetActive(false);
+  EXPECT_TRUE(top->activeInHierarchy());
+  EXPECT_FALSE(mid->activeInHierarchy());
+  DestroyImmediate(mid);
+  EXPECT_TRUE(top->activeInHierarchy());
+}
