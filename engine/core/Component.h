@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,10 +71,14 @@ class Component : public Object {
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
 
+  // The per-frame hooks a component's type may define; the frame phases pass over the others.
+  enum Hook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
+
  private:
   friend class GameObject;
   friend class World;
   GameObject* gameObject_ = nullptr;
+  std::uint8_t hooks_ = kAllHooks;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -90,6 +95,12 @@ using MonoBehaviour = Behaviour;
 #include "engine/core/GameObject.h"
 
 namespace engine {
+template <class T>
+constexpr std::uint8_t detail::HooksOf() {
+  return static_cast<std::uint8_t>((DeclaresFixedUpdate<T>() ? Component::kFixedUpdateHook : 0) |
+                                   (DeclaresUpdate<T>() ? Component::kUpdateHook : 0) |
+                                   (DeclaresLateUpdate<T>() ? Component::kLateUpdateHook : 0));
+}
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();

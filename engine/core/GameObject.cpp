@@ -60,6 +60,8 @@ void GameObject::SetLayerRecursively(int layer) {
   for (GameObject* go : Subtree(true)) go->set_layer(layer);
 }
 
+void GameObject::SetHooks(Component* c, std::uint8_t hooks) { c->hooks_ = hooks; }
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;

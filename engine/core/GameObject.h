@@ -13,6 +13,35 @@ class Component;
 class Transform;
 class Scene;
 
+namespace detail {
+// Whether T declares its own per-frame hook (a hook that cannot be named from here, or is
+// overloaded, counts as declared, so nothing that runs is ever passed over).
+template <class T>
+constexpr bool DeclaresFixedUpdate() {
+  if constexpr (requires { &T::FixedUpdate; })
+    return !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+  else
+    return true;
+}
+template <class T>
+constexpr bool DeclaresUpdate() {
+  if constexpr (requires { &T::Update; })
+    return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  else
+    return true;
+}
+template <class T>
+constexpr bool DeclaresLateUpdate() {
+  if constexpr (requires { &T::LateUpdate; })
+    return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  else
+    return true;
+}
+// Component::Hook bits of the hooks T defines.
+template <class T>
+constexpr std::uint8_t HooksOf();
+}  // namespace detail
+
 // A thing in a scene: a name, a tag, a layer, a transform and an ordered list of components.
 class GameObject final : public Object {
  public:
@@ -41,6 +70,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = owned.get();
+    SetHooks(raw, detail::HooksOf<T>());
     Attach(std::move(owned));
     return raw;
   }
@@ -85,6 +115,7 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   explicit GameObject(std::string name);
+  static void SetHooks(Component* c, std::uint8_t hooks);
   void Attach(std::unique_ptr<Component> c);
 
   std::unique_ptr<Transform> transform_;

@@ -315,27 +315,54 @@ bool Runnable(Component* c) {
 }
 }  // namespace
 
+// A phase works on a copy, so that what its calls add or destroy shows only from the next phase.
+std::vector<Component*> World::HookList(PhaseList& phase, std::uint8_t hook) {
+  if (phase.version != structureVersion_) {
+    phase.list.clear();
+    for (auto& s : scenes_)
+      for (auto& go : s->objects_)
+        for (auto& c : go->components_)
+          if (c->hooks_ & hook) phase.list.push_back(c.get());
+    phase.version = structureVersion_;
+  }
+  return phase.list;
+}
+
 void World::RunStart() {
-  for (Component* c : SnapshotComponents()) {
+  if (unstarted_.version != structureVersion_) {
+    unstarted_.list.clear();
+    for (auto& s : scenes_)
+      for (auto& go : s->objects_)
+        for (auto& c : go->components_)
+          if (!c->started_) unstarted_.list.push_back(c.get());
+    unstarted_.version = structureVersion_;
+  }
+  if (unstarted_.list.empty()) return;
+  const std::vector<Component*> batch = unstarted_.list;
+  bool anyStarted = false;
+  for (Component* c : batch) {
     if (c->started_ || !c->awoken_ || !c->enabled_ || c->destroyRequested()) continue;
     if (!c->gameObject()->activeInHierarchy()) continue;
     c->started_ = true;
+    anyStarted = true;
     SafeCall(c, "Start", [c] { c->Start(); });
   }
+  if (anyStarted && unstarted_.version == structureVersion_)
+    std::erase_if(unstarted_.list, [](Component* c) { return c->started_; });
 }
 
 void World::RunFixedUpdate() {
-  for (Component* c : SnapshotComponents())
+  for (Component* c : HookList(fixedUpdates_, Component::kFixedUpdateHook))
     if (Runnable(c)) SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
 }
 
 void World::RunUpdate() {
-  for (Component* c : SnapshotComponents())
+  for (Component* c : HookList(updates_, Component::kUpdateHook))
     if (Runnable(c)) SafeCall(c, "Update", [c] { c->Update(); });
 }
 
 void World::RunLateUpdate() {
-  for (Component* c : SnapshotComponents())
+  for (Component* c : HookList(lateUpdates_, Component::kLateUpdateHook))
     if (Runnable(c)) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
 }
 

@@ -97,6 +97,18 @@ class World {
   std::vector<std::pair<std::shared_ptr<Life>, double>> delayedDestroys_;
   std::vector<std::shared_ptr<Life>> pendingDestroys_;
   std::vector<DelayedCall> delayedCalls_;
+
+  // Components in snapshot order that one phase may call, rebuilt when the structure changes;
+  // each phase still checks every component at its turn, as a full snapshot would.
+  struct PhaseList {
+    std::uint64_t version = 0;
+    std::vector<Component*> list;
+  };
+  std::vector<Component*> HookList(PhaseList& phase, std::uint8_t hook);
+  PhaseList unstarted_;
+  PhaseList fixedUpdates_;
+  PhaseList updates_;
+  PhaseList lateUpdates_;
 };
 
 // Calls a lifecycle hook, turning an escaping exception into a logged one.

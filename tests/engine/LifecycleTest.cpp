@@ -153,3 +153,47 @@ TEST_F(LifecycleTest, TemplatesInstantiateUnderParentKeepingLocalPose) {
   EXPECT_EQ(copy->transform()->position(), Vector3(5, 2, 0));
   EXPECT_EQ(g_calls, (Calls{"marker.Awake", "marker.OnEnable"}));
 }
+
+namespace {
+// A game base class with its own hooks, as the hitters and states have.
+class TickingBase : public Behaviour {
+ public:
+  void FixedUpdate() override { g_calls.push_back("base.FixedUpdate"); }
+  void Update() override { g_calls.push_back("base.Update"); }
+};
+class TicksThroughBase : public TickingBase {};
+class TicksPrivately : public Behaviour {
+ private:
+  void LateUpdate() override { g_calls.push_back("private.LateUpdate"); }
+};
+// Adds a component in its Update: the new one starts and runs from the next frame on.
+class Spawner : public Behaviour {
+ public:
+  void Update() override {
+    if (spawned) return;
+    spawned = true;
+    g_nextId = "late";
+    auto* probe = gameObject()->AddComponent<Probe>();
+    probe->logUpdates = true;
+  }
+  bool spawned = false;
+};
+}  // namespace
+
+// The phases pass over components whose type has no hook of theirs; every declared hook still
+// runs, however it is declared.
+TEST_F(LifecycleTest, EveryDeclaredHookRunsWhereverItIsDeclared) {
+  auto* go = GameObject::Create("ticker");
+  go->AddComponent<TicksThroughBase>();
+  go->AddComponent<TicksPrivately>();
+  Step(1, 0.02);
+  EXPECT_EQ(g_calls, (Calls{"base.FixedUpdate", "base.Update", "private.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateRunsFromTheNextFrame) {
+  GameObject::Create("spawner")->AddComponent<Spawner>();
+  Step();
+  EXPECT_EQ(g_calls, (Calls{"late.Awake", "late.OnEnable"}));
+  Step();
+  EXPECT_EQ(g_calls, (Calls{"late.Awake", "late.OnEnable", "late.Start", "late.Update"}));
+}
