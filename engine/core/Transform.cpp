@@ -126,6 +126,7 @@ void Transform::SetSiblingIndex(int index) {
   index = std::max(0, std::min(index, static_cast<int>(ch.size())));
   ch.insert(ch.begin() + index, this);
   ++g_changes;
+  World::HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {

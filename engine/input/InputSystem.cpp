@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -32,8 +33,7 @@ SDL_GameControllerButton ToSdl(GamepadButton b) {
   return SDL_CONTROLLER_BUTTON_INVALID;
 }
 
-// Key names compare without regard to case ("space" and "Space" are the same key).
-std::string KeyName(const std::string& name) {
+std::string LookUpKeyName(const std::string& name) {
   const SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
   if (k == SDLK_UNKNOWN) {
     std::string lower = name;
@@ -43,6 +43,15 @@ std::string KeyName(const std::string& name) {
   std::string n = SDL_GetKeyName(k);
   std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
   return n;
+}
+
+// Key names compare without regard to case ("space" and "Space" are the same key). The
+// bindings ask for the same few names every frame, so each is looked up once per process.
+const std::string& KeyName(const std::string& name) {
+  static std::unordered_map<std::string, std::string> known;
+  auto it = known.find(name);
+  if (it == known.end()) it = known.emplace(name, LookUpKeyName(name)).first;
+  return it->second;
 }
 // Window points to drawable pixels (they differ on high-density screens).
 float PixelScale(Uint32 windowId) {

@@ -1,6 +1,7 @@
 #include "engine/input/TouchController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/OnScreenButton.h"
 #include "engine/input/OnScreenJoystick.h"
@@ -18,10 +19,22 @@ bool TouchController::connected() const {
   return in && in->IsConnected(this);
 }
 
+const TouchController::Controls& TouchController::controls() const {
+  if (controls_.structure != World::structureVersion() || controls_.hierarchy != World::hierarchyStamp()) {
+    controls_.sticks = gameObject()->GetComponentsInChildren<OnScreenJoystick>(true);
+    controls_.buttons = gameObject()->GetComponentsInChildren<OnScreenButton>(true);
+    controls_.structure = World::structureVersion();
+    controls_.hierarchy = World::hierarchyStamp();
+  }
+  return controls_;
+}
+
+// The walks below skip what is inactive in the hierarchy, as a search that leaves out inactive
+// objects would.
 float TouchController::ReadAxis(const std::string& name) const {
   float v = 0.f;
-  for (auto* j : gameObject()->GetComponentsInChildren<OnScreenJoystick>()) {
-    if (!j->enabled()) continue;
+  for (auto* j : controls().sticks) {
+    if (!j->enabled() || !j->gameObject()->activeInHierarchy()) continue;
     if (j->horizontalAxis == name) v += j->value().x;
     if (j->verticalAxis == name) v += j->value().y;
   }
@@ -29,19 +42,19 @@ float TouchController::ReadAxis(const std::string& name) const {
 }
 
 bool TouchController::ReadButton(const std::string& name) const {
-  for (auto* b : gameObject()->GetComponentsInChildren<OnScreenButton>())
-    if (b->enabled() && b->buttonName == name && b->held()) return true;
+  for (auto* b : controls().buttons)
+    if (b->enabled() && b->gameObject()->activeInHierarchy() && b->buttonName == name && b->held()) return true;
   return false;
 }
 
 bool TouchController::ReadButtonDown(const std::string& name) const {
-  for (auto* b : gameObject()->GetComponentsInChildren<OnScreenButton>())
-    if (b->buttonName == name && b->downPending()) return true;
+  for (auto* b : controls().buttons)
+    if (b->gameObject()->activeInHierarchy() && b->buttonName == name && b->downPending()) return true;
   return false;
 }
 
 void TouchController::EndSample() {
-  for (auto* b : gameObject()->GetComponentsInChildren<OnScreenButton>(true)) b->TakeDown();
+  for (auto* b : controls().buttons) b->TakeDown();
 }
 
 }  // namespace engine

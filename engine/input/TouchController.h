@@ -1,8 +1,14 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/input/VirtualInputDevice.h"
 
 namespace engine {
+
+class OnScreenButton;
+class OnScreenJoystick;
 
 // The on-screen controls below it (joysticks and buttons) as one input device: once connected
 // to the input system, they drive the same named axes and buttons as the keyboard.
@@ -19,6 +25,18 @@ class TouchController final : public Component, public VirtualInputDevice {
   void EndSample() override;
   void OnDisable() override { Disconnect(); }
   void OnDestroy() override { Disconnect(); }
+
+ private:
+  // The controls below, inactive ones too, in depth-first order; found again only when an
+  // object, a component or the hierarchy changed, since the input system reads them every frame.
+  struct Controls {
+    std::uint64_t structure = 0;
+    std::uint64_t hierarchy = 0;
+    std::vector<OnScreenJoystick*> sticks;
+    std::vector<OnScreenButton*> buttons;
+  };
+  const Controls& controls() const;
+  mutable Controls controls_;
 };
 
 }  // namespace engine
