@@ -98,12 +98,42 @@ struct PhysicsWorld::Entry {
   int layer = 0;
   std::uint64_t matrix = 0;
   std::uint64_t version = ~0ull;  // transform version last placed into or read from Bullet
+  std::uint64_t placedAt = 0;     // the narrow phase that first sees its latest placement
   bool built = false;
 };
 
+namespace {
+// Bullet's dispatcher, told which narrow phase it runs, so that pairs nothing can change are
+// passed over.
+class StepDispatcher final : public btCollisionDispatcher {
+ public:
+  explicit StepDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&StepDispatcher::NearCallback);
+  }
+  std::uint64_t narrowPhase = 1;
+
+ private:
+  // Triggers find their overlaps with contact tests of their own and solid contacts with them
+  // are never used, so such pairs are not worked out. Two objects without a body only touch when
+  // their transforms move them: while neither moved, the contact worked out before still holds.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* a = static_cast<const PhysicsWorld::Entry*>(
+        static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
+    auto* b = static_cast<const PhysicsWorld::Entry*>(
+        static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
+    if (a && b) {
+      if (a->trigger || b->trigger) return;
+      const std::uint64_t now = static_cast<StepDispatcher&>(dispatcher).narrowPhase;
+      if (!a->body && !b->body && pair.m_algorithm && a->placedAt < now && b->placedAt < now) return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  }
+};
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<StepDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
@@ -258,6 +288,7 @@ void PhysicsWorld::PlaceFromTransform(Entry& e) {
   }
   if (e.object->getBroadphaseHandle()) world_->updateSingleAabb(e.object.get());
   e.version = t->version();
+  e.placedAt = static_cast<StepDispatcher*>(dispatcher_.get())->narrowPhase;
 }
 
 void PhysicsWorld::Sync(bool force) {
@@ -304,6 +335,7 @@ void PhysicsWorld::FixedStep() {
       b->pendingMove_.reset();
     }
   world_->stepSimulation(dt, 0, dt);
+  ++static_cast<StepDispatcher*>(dispatcher_.get())->narrowPhase;
   WriteBack();
   Sync(true);
   DispatchCollisions();

@@ -49,6 +49,7 @@ class Recorder : public Behaviour, public ContactHandler {
   void OnTriggerStay(Collider* o) override { heard.push_back("stay:" + o->name()); }
   void OnTriggerExit(Collider* o) override { heard.push_back("exit:" + o->name()); }
   void OnCollisionEnter(const Collision& c) override { heard.push_back("hit:" + c.collider->name()); }
+  void OnCollisionStay(const Collision& c) override { heard.push_back("touch:" + c.collider->name()); }
   void OnCollisionExit(const Collision& c) override { heard.push_back("left:" + c.collider->name()); }
   int Count(const std::string& s) const {
     int n = 0;
@@ -212,6 +213,31 @@ TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorReport) {
   RunSeconds(1.0);
   EXPECT_LT(go->transform()->position().y, -1.f);
   EXPECT_TRUE(ears->heard.empty());
+}
+
+// Objects without a body touch only as their transforms place them: a contact holds, step after
+// step, while neither moves, and ends as soon as one is moved away.
+TEST_F(PhysicsTest, BodilessCollidersTouchWhileTheyStayAndPartWhenMoved) {
+  auto* post = Box("Post", {0, 1, 0}, {0.2f, 2, 0.2f}, kWall);
+  auto* postEars = post->gameObject()->AddComponent<Recorder>();
+  Box("Base", {0, -0.05f, 0}, {4, 0.1f, 4}, kFloor);  // the post stands on it from the start
+  auto* ball = Sphere("Ball", {0, 1, -5}, 0.1f, kBall);
+  auto* ballEars = ball->gameObject()->AddComponent<Recorder>();
+  Step(4);
+  EXPECT_EQ(postEars->Count("hit:Base"), 1);
+  const int baseTouches = postEars->Count("touch:Base");
+  EXPECT_GE(baseTouches, 1);
+  ball->transform()->set_position({0, 1, -0.19f});
+  Step(2);
+  EXPECT_EQ(ballEars->Count("hit:Post"), 1);
+  Step(16);
+  EXPECT_GE(ballEars->Count("touch:Post"), 10) << "still touching while nothing moves";
+  EXPECT_EQ(ballEars->Count("left:Post"), 0);
+  EXPECT_GE(postEars->Count("touch:Base"), baseTouches + 10);
+  ball->transform()->set_position({0, 1, -0.5f});
+  Step(2);
+  EXPECT_EQ(ballEars->Count("left:Post"), 1);
+  EXPECT_EQ(postEars->Count("left:Base"), 0);
 }
 
 }  // namespace
