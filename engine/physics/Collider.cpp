@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -11,7 +12,15 @@ Collider::~Collider() {
     if (auto* w = PhysicsWorld::Find()) w->RemoveCollider(this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+  if (!gameObject()) return nullptr;
+  if (bodyStructure_ != World::structureVersion() || bodyHierarchy_ != World::hierarchyStamp()) {
+    attachedBody_ = gameObject()->GetComponentInParent<Rigidbody>();
+    bodyStructure_ = World::structureVersion();
+    bodyHierarchy_ = World::hierarchyStamp();
+  }
+  return attachedBody_;
+}
 
 Vector3 Collider::WorldCenter() const { return transform()->TransformPoint(center); }
 

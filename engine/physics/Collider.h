@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Bounds.h"
@@ -34,7 +36,8 @@ class Collider : public Component {
   virtual Bounds bounds() const = 0;
   // The point of the shape nearest to p; p itself when p lies inside.
   virtual Vector3 ClosestPoint(const Vector3& p) const = 0;
-  // The body that moves this collider: one on its own object or a parent, else none.
+  // The body that moves this collider: one on its own object or a parent, else none. Remembered
+  // until an object or component comes or goes or the hierarchy changes.
   Rigidbody* attachedRigidbody() const;
 
   // The shape in world units, for the physics world.
@@ -47,6 +50,9 @@ class Collider : public Component {
 
  private:
   bool registered_ = false;
+  mutable Rigidbody* attachedBody_ = nullptr;
+  mutable std::uint64_t bodyStructure_ = 0;
+  mutable std::uint64_t bodyHierarchy_ = 0;
 };
 
 }  // namespace engine

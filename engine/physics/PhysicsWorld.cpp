@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -60,9 +61,21 @@ std::uint64_t& MatrixVersion() {
   return v;
 }
 
+// Whether any component of the object hears contact notices; most touching objects have none.
+bool HearsContacts(const GameObject* go) {
+  static std::uint64_t version = 0;
+  static std::vector<const GameObject*> hearing;
+  if (version != World::structureVersion()) {
+    hearing.clear();
+    for (ContactHandler* h : ObjectsWith<ContactHandler>()) hearing.push_back(dynamic_cast<Component*>(h)->gameObject());
+    version = World::structureVersion();
+  }
+  return std::find(hearing.begin(), hearing.end(), go) != hearing.end();
+}
+
 template <class F>
 void Deliver(GameObject* go, F f) {
-  if (!go || !IsAlive(go) || !go->activeInHierarchy()) return;
+  if (!go || !IsAlive(go) || !go->activeInHierarchy() || !HearsContacts(go)) return;
   std::vector<Ref<Component>> targets;
   for (auto& c : go->components())
     if (dynamic_cast<ContactHandler*>(c.get())) targets.emplace_back(c.get());
@@ -82,6 +95,14 @@ void DeliverTo(Collider* c, F f) {
   GameObject* bodyObject = body ? body->gameObject() : nullptr;
   Deliver(own, f);
   if (bodyObject && bodyObject != own) Deliver(bodyObject, f);
+}
+
+// Whether a notice to collider c would reach any listener.
+bool Heard(Collider* c) {
+  GameObject* own = c->gameObject();
+  if (HearsContacts(own)) return true;
+  Rigidbody* body = c->attachedRigidbody();
+  return body && HearsContacts(body->gameObject());
 }
 }  // namespace
 
@@ -447,6 +468,7 @@ void PhysicsWorld::DispatchCollisions() {
     auto* eb = static_cast<Entry*>(m->getBody1()->getUserPointer());
     if (!ea || !eb || ea->trigger || eb->trigger || !ea->ref || !eb->ref) continue;
     Notice n;
+    n.contacts.reserve(static_cast<size_t>(m->getNumContacts()));
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       if (pt.getDistance() > kTouchTolerance) continue;
@@ -471,7 +493,7 @@ void PhysicsWorld::DispatchCollisions() {
   std::vector<Notice> notices;
   for (auto& [k, n] : current) {
     n.kind = collisionPairs_.count(k) ? 1 : 0;
-    notices.push_back(n);
+    notices.push_back(std::move(n));
   }
   for (auto& k : collisionPairs_)
     if (!now.count(k) && byId.count(k.first) && byId.count(k.second)) {
@@ -487,6 +509,7 @@ void PhysicsWorld::DispatchCollisions() {
       Collider* self = side == 0 ? n.a.get() : n.b.get();
       Collider* other = side == 0 ? n.b.get() : n.a.get();
       if (!self || !other || !entries_.count(self) || !entries_.count(other)) break;
+      if (!Heard(self)) continue;
       Collision col;
       col.collider = other;
       col.gameObject = other->gameObject();
