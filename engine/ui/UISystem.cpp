@@ -44,23 +44,23 @@ void Walk(Transform* t, std::vector<Graphic*>& out) {
   for (int i = 0; i < t->childCount(); ++i) Walk(t->GetChild(i), out);
 }
 
-void FitAndArrange(Transform* t, bool fit) {
-  GameObject* go = t->gameObject();
-  if (!go->activeSelf()) return;
-  if (fit) {
-    for (int i = 0; i < t->childCount(); ++i) FitAndArrange(t->GetChild(i), true);
-    if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) {
-      auto* r = RectTransform::Of(go);
-      for (int axis = 0; axis < 2; ++axis) {
-        const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
-        if (mode != ContentSizeFitter::FitMode::Unconstrained)
-          r->SetSizeWithCurrentAnchors(axis, LayoutGroup::PreferredSizeOf(r, axis));
-      }
-    }
-    return;
+void CollectFitters(Transform* t, std::vector<ContentSizeFitter*>& out) {
+  for (int i = 0; i < t->childCount(); ++i) CollectFitters(t->GetChild(i), out);
+  if (auto* f = t->gameObject()->GetComponent<ContentSizeFitter>()) out.push_back(f);
+}
+
+void CollectGroups(Transform* t, std::vector<LayoutGroup*>& out) {
+  if (auto* g = t->gameObject()->GetComponent<LayoutGroup>()) out.push_back(g);
+  for (int i = 0; i < t->childCount(); ++i) CollectGroups(t->GetChild(i), out);
+}
+
+void Fit(ContentSizeFitter* f) {
+  auto* r = RectTransform::Of(f->gameObject());
+  for (int axis = 0; axis < 2; ++axis) {
+    const auto mode = axis == 0 ? f->horizontalFit : f->verticalFit;
+    if (mode != ContentSizeFitter::FitMode::Unconstrained)
+      r->SetSizeWithCurrentAnchors(axis, LayoutGroup::PreferredSizeOf(r, axis));
   }
-  if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) g->Arrange();
-  for (int i = 0; i < t->childCount(); ++i) FitAndArrange(t->GetChild(i), false);
 }
 
 // World boards are seen, not touched.
@@ -88,10 +88,31 @@ std::vector<Graphic*> UISystem::DrawList() {
   return out;
 }
 
+const UISystem::Layout& UISystem::LayoutOf(Canvas* canvas) {
+  if (layoutStructure_ != World::structureVersion() || layoutHierarchy_ != World::hierarchyStamp()) {
+    layouts_.clear();
+    layoutStructure_ = World::structureVersion();
+    layoutHierarchy_ = World::hierarchyStamp();
+  }
+  auto it = layouts_.find(canvas);
+  if (it == layouts_.end()) {
+    Layout layout;
+    CollectFitters(canvas->transform(), layout.fitters);
+    CollectGroups(canvas->transform(), layout.groups);
+    it = layouts_.emplace(canvas, std::move(layout)).first;
+  }
+  return it->second;
+}
+
+// The canvases are active, so a piece below one is reached exactly when it is active in the
+// hierarchy. Fitting and arranging move and size rectangles only, so the lists hold throughout.
 void UISystem::ResolveLayout() {
   for (Canvas* c : RootCanvases()) {
-    FitAndArrange(c->transform(), true);
-    FitAndArrange(c->transform(), false);
+    const Layout layout = LayoutOf(c);
+    for (ContentSizeFitter* f : layout.fitters)
+      if (f->enabled() && f->gameObject()->activeInHierarchy()) Fit(f);
+    for (LayoutGroup* g : layout.groups)
+      if (g->enabled() && g->gameObject()->activeInHierarchy()) g->Arrange();
   }
 }
 

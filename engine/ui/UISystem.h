@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -13,6 +15,8 @@ namespace engine {
 
 class Canvas;
 class Component;
+class ContentSizeFitter;
+class LayoutGroup;
 class GameObject;
 class Graphic;
 class InputField;
@@ -54,6 +58,13 @@ class UISystem final : public System {
     Graphic* graphic;
     bool blocked;  // under a canvas group that does not block raycasts
   };
+  // A canvas's fitters in the order they fit (children before parents) and its layout groups
+  // in the order they arrange (parents before children), inactive ones too.
+  struct Layout {
+    std::vector<ContentSizeFitter*> fitters;
+    std::vector<LayoutGroup*> groups;
+  };
+  const Layout& LayoutOf(Canvas* canvas);
   PointerHandler* HandlerFor(GameObject* go) const;
   void Draw(ImDrawList* list);
   void SendPointer();
@@ -64,6 +75,10 @@ class UISystem final : public System {
   Vector2 pressPosition_{0};
   Vector2 lastPointer_{0};
   std::string lastFailure_;
+  // Worked out again only when an object, a component or the hierarchy changes.
+  std::unordered_map<const Canvas*, Layout> layouts_;
+  std::uint64_t layoutStructure_ = 0;
+  std::uint64_t layoutHierarchy_ = 0;
 };
 
 }  // namespace engine
