@@ -26,17 +26,23 @@ std::vector<std::function<void()>>& Resetters() {
 void Run::Reset() {
   World::Get().Clear();
   auto& s = Systems();
+  ++generation_;
   // Systems go in reverse order of creation: later ones may lean on earlier ones.
   while (!s.ordered.empty()) {
     System* last = s.ordered.back();
     s.ordered.pop_back();
     for (auto it = s.owned.begin(); it != s.owned.end(); ++it)
       if (it->second.get() == last) {
+        // Out of the set before it goes, so that nothing it calls on the way finds it.
+        std::unique_ptr<System> going = std::move(it->second);
         s.owned.erase(it);
+        ++generation_;
+        going.reset();
         break;
       }
   }
   s.owned.clear();
+  ++generation_;
   for (auto& r : Resetters()) r();
   Log::ResetListeners();
 }
@@ -52,6 +58,7 @@ void Run::Add(std::type_index type, std::unique_ptr<System> system) {
   auto& s = Systems();
   System* raw = system.get();
   s.owned[type] = std::move(system);
+  ++generation_;
   auto pos = std::upper_bound(s.ordered.begin(), s.ordered.end(), raw,
                               [](System* a, System* b) { return a->Order() < b->Order(); });
   s.ordered.insert(pos, raw);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -44,13 +45,22 @@ class Run {
     Add(typeid(T), std::move(owned));
     return *raw;
   }
+  // Remembered per type until a system is added or the run is reset: many look theirs up every frame.
   template <class T>
   static T* Find() {
-    return static_cast<T*>(FindByType(typeid(T)));
+    static std::uint64_t seen = 0;
+    static T* found = nullptr;
+    if (seen != generation_) {
+      found = static_cast<T*>(FindByType(typeid(T)));
+      seen = generation_;
+    }
+    return found;
   }
   static const std::vector<System*>& systems();
 
  private:
+  // Bumped whenever the set of systems changes.
+  static inline std::uint64_t generation_ = 1;
   static void Add(std::type_index type, std::unique_ptr<System> system);
   static System* FindByType(std::type_index type);
 };
