@@ -22,9 +22,21 @@ void Transform::Touched() {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  if (worldMatrixVersion_ != version_) {
+    const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1), localScale_);
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrixVersion_ = version_;
+  }
+  return worldMatrix_;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+  if (inverseWorldMatrixVersion_ != version_) {
+    inverseWorldMatrix_ = glm::inverse(localToWorldMatrix());
+    inverseWorldMatrixVersion_ = version_;
+  }
+  return inverseWorldMatrix_;
 }
 
 Vector3 Transform::position() const {
@@ -37,7 +49,11 @@ void Transform::set_position(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (worldRotationVersion_ != version_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldRotationVersion_ = version_;
+  }
+  return worldRotation_;
 }
 
 void Transform::set_rotation(const Quaternion& r) {

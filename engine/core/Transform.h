@@ -64,7 +64,7 @@ class Transform final : public Component {
   Vector3 TransformVector(const Vector3& v) const;
   Vector3 InverseTransformVector(const Vector3& v) const;
   glm::mat4 localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  glm::mat4 worldToLocalMatrix() const;
 
   // Bumped on every change of any transform: lets physics and navigation resync cheaply.
   static std::uint64_t changeCount();
@@ -80,6 +80,13 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  // World pose worked out at a version, since every change of this transform or a parent moves it.
+  mutable glm::mat4 worldMatrix_{1};
+  mutable glm::mat4 inverseWorldMatrix_{1};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable std::uint64_t worldMatrixVersion_ = ~0ull;
+  mutable std::uint64_t inverseWorldMatrixVersion_ = ~0ull;
+  mutable std::uint64_t worldRotationVersion_ = ~0ull;
 };
 
 }  // namespace engine
