@@ -1,0 +1,50 @@
+#include "engine/core/Transform.h"
+
+#include "tests/support/TestRun.h"
+
+using namespace engine;
+using testing_support::RunTest;
+
+namespace {
+class TransformTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    SceneManager::CreateScene("Test");
+  }
+};
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+}  // namespace
+
+// World poses are remembered between changes: every change of the object, of a parent at any
+// depth or of the parenting itself must show at once in the child's world pose.
+TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheChain) {
+  auto* top = GameObject::Create("top")->transform();
+  auto* mid = GameObject::Create("mid", top)->transform();
+  auto* leaf = GameObject::Create("leaf", mid)->transform();
+  leaf->set_localPosition({0, 0, 1});
+  ExpectNear(leaf->position(), {0, 0, 1});
+  top->set_position({5, 0, 0});
+  ExpectNear(leaf->position(), {5, 0, 1});
+  mid->set_localRotation(math::Euler({0, 90, 0}));
+  ExpectNear(leaf->position(), {6, 0, 0});
+  ExpectNear(leaf->forward(), {1, 0, 0});
+  top->set_localScale(Vector3(2));
+  ExpectNear(leaf->position(), {7, 0, 0});
+  ExpectNear(mid->InverseTransformPoint({7, 0, 0}), {0, 0, 1});
+
+  auto* other = GameObject::Create("other")->transform();
+  other->set_position({0, 10, 0});
+  leaf->SetParent(other, false);
+  ExpectNear(leaf->position(), {0, 10, 1});
+  ExpectNear(leaf->forward(), {0, 0, 1});
+  leaf->SetParent(mid, true);
+  ExpectNear(leaf->position(), {0, 10, 1});
+  top->set_position({0, 0, 0});
+  ExpectNear(leaf->position(), {-5, 10, 1});
+}
