@@ -127,6 +127,7 @@ void World::OnComponentAdded(Component* c) {
 }
 
 void World::EnableComponent(Component* c) {
+  ++enableStamp_;
   if (c->enableNotified_) return;
   c->enableNotified_ = true;
   SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
@@ -337,7 +338,8 @@ void World::RunStart() {
           if (!c->started_) unstarted_.list.push_back(c.get());
     unstarted_.version = structureVersion_;
   }
-  if (unstarted_.list.empty()) return;
+  if (unstarted_.list.empty() || lastStartPass_ == Now()) return;
+  lastStartPass_ = Now();
   const std::vector<Component*> batch = unstarted_.list;
   bool anyStarted = false;
   for (Component* c : batch) {

@@ -106,6 +106,17 @@ class World {
   };
   std::vector<Component*> HookList(PhaseList& phase, std::uint8_t hook);
   PhaseList unstarted_;
+  // A component only becomes ready to start by being enabled, or by a change of structure or
+  // hierarchy; while none happened since the last start pass began, there is nothing to start.
+  struct Stamps {
+    std::uint64_t structure = 0;
+    std::uint64_t hierarchy = 0;
+    std::uint64_t enables = 0;
+    bool operator==(const Stamps&) const = default;
+  };
+  Stamps Now() const { return {structureVersion_, hierarchyStamp_, enableStamp_}; }
+  Stamps lastStartPass_;
+  std::uint64_t enableStamp_ = 1;
   PhaseList fixedUpdates_;
   PhaseList updates_;
   PhaseList lateUpdates_;
