@@ -96,6 +96,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 }
 
 void NavMeshAgent::ResetPath() {
+  hasPlan_ = false;
   hasDestination_ = false;
   corners_.clear();
   remaining_ = 0.0f;
@@ -103,9 +104,14 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::Plan() {
+  NavMesh& nav = Run::Get<NavMesh>();
+  const NavMeshData* data = nav.EnsureBaked();
+  const PlanInputs inputs{nav.generation(), data, polyRef_, position_, destination_};
+  if (hasPlan_ && inputs == planned_) return pathStatus_ != NavMeshPathStatus::PathInvalid;
+  planned_ = inputs;
+  hasPlan_ = true;
   corners_.clear();
   remaining_ = 0.0f;
-  const NavMeshData* data = Run::Get<NavMesh>().EnsureBaked();
   NavMeshData::PolyRef endRef = 0;
   Vector3 end;
   if (!data || !polyRef_ || !data->FindNearest(destination_, kDestinationExtents, &endRef, &end)) {

@@ -72,6 +72,18 @@ class NavMeshAgent final : public Behaviour {
   std::vector<Vector3> corners_;
   float remaining_ = 0.0f;
   bool placed_ = false;
+  // What the path was last planned from: the same start, goal and mesh give the same path, and
+  // an update plans once after moving and again before the next move.
+  struct PlanInputs {
+    std::uint64_t mesh = 0;
+    const NavMeshData* data = nullptr;
+    NavMeshData::PolyRef from = 0;
+    Vector3 position{0.0f};
+    Vector3 destination{0.0f};
+    bool operator==(const PlanInputs&) const = default;
+  };
+  PlanInputs planned_;
+  bool hasPlan_ = false;
 };
 
 }  // namespace engine
