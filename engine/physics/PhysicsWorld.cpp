@@ -135,8 +135,10 @@ class StepDispatcher final : public btCollisionDispatcher {
 
  private:
   // Triggers find their overlaps with contact tests of their own and solid contacts with them
-  // are never used, so such pairs are not worked out. Two objects without a body only touch when
-  // their transforms move them: while neither moved, the contact worked out before still holds.
+  // are never used, so such pairs are not worked out. A contact without a simulated body in it
+  // only matters to listeners: with none on either side it is left out, and a listener that
+  // comes later hears it begin. Two objects without a body only touch when their transforms move
+  // them: while neither moved, the contact worked out before still holds.
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* a = static_cast<const PhysicsWorld::Entry*>(
         static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
@@ -144,10 +146,22 @@ class StepDispatcher final : public btCollisionDispatcher {
         static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
     if (a && b) {
       if (a->trigger || b->trigger) return;
+      if (!Simulated(*a) && !Simulated(*b) && !Heard(*a) && !Heard(*b)) {
+        ForgetContacts(pair);
+        return;
+      }
       const std::uint64_t now = static_cast<StepDispatcher&>(dispatcher).narrowPhase;
       if (!a->body && !b->body && pair.m_algorithm && a->placedAt < now && b->placedAt < now) return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  }
+  static bool Simulated(const PhysicsWorld::Entry& e) { return e.body && !e.body->isKinematic; }
+  static bool Heard(const PhysicsWorld::Entry& e) { return e.ref && engine::Heard(e.collider); }
+  static void ForgetContacts(btBroadphasePair& pair) {
+    if (!pair.m_algorithm) return;
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
   }
 };
 }  // namespace

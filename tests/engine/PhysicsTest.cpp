@@ -240,4 +240,16 @@ TEST_F(PhysicsTest, BodilessCollidersTouchWhileTheyStayAndPartWhenMoved) {
   EXPECT_EQ(postEars->Count("left:Base"), 0);
 }
 
+// Contacts without a simulated body are worked out only for listeners: one that comes while two
+// objects already touch hears the contact begin.
+TEST_F(PhysicsTest, LateListenerHearsAStandingContactBegin) {
+  auto* crate = Box("Crate", {0, 0.45f, 0}, {1, 1, 1}, kWall);
+  Box("Base", {0, -0.05f, 0}, {4, 0.1f, 4}, kFloor);
+  Step(4);
+  auto* ears = crate->gameObject()->AddComponent<Recorder>();
+  Step(4);
+  EXPECT_EQ(ears->Count("hit:Base"), 1);
+  EXPECT_GE(ears->Count("touch:Base"), 1);
+}
+
 }  // namespace
