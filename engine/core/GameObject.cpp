@@ -19,7 +19,11 @@ GameObject::GameObject(std::string name) : Object(std::move(name)), transform_(s
 
 GameObject::~GameObject() {
   // Components go before the transform, in reverse order of addition.
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    Forget();
+    components_.pop_back();
+  }
+  Forget();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -66,6 +70,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  Forget();
   World::StructureChanged();
   World::Get().OnComponentAdded(raw);
 }

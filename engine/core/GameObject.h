@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,14 +76,23 @@ class GameObject final : public Object {
     Attach(std::move(owned));
     return raw;
   }
+  // The answers for the last few types asked are remembered until the component list changes.
   template <class T>
   T* GetComponent() const {
     if constexpr (std::is_same_v<T, Transform>) {
       return transform_.get();
     } else {
+      static const char type = 0;  // its address names T
+      for (const Memo& m : memo_)
+        if (m.type == &type) return static_cast<T*>(m.found);
+      T* found = nullptr;
       for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-      return nullptr;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+          found = t;
+          break;
+        }
+      Remember(&type, found);
+      return found;
     }
   }
   template <class T>
@@ -116,10 +127,22 @@ class GameObject final : public Object {
   friend class Transform;
   explicit GameObject(std::string name);
   static void SetHooks(Component* c, std::uint8_t hooks);
+  struct Memo {
+    const void* type = nullptr;
+    void* found = nullptr;
+  };
+  static constexpr std::size_t kMemoSize = 4;
+  void Remember(const void* type, void* found) const {
+    memo_[memoNext_] = {type, found};
+    memoNext_ = (memoNext_ + 1) % kMemoSize;
+  }
+  void Forget() const { memo_ = {}; }
   void Attach(std::unique_ptr<Component> c);
 
   std::unique_ptr<Transform> transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::array<Memo, kMemoSize> memo_{};
+  mutable std::size_t memoNext_ = 0;
   Scene* scene_ = nullptr;
   bool activeSelf_ = true;
   mutable bool activeInHierarchy_ = true;

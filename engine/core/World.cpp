@@ -224,6 +224,7 @@ void World::DestroyComponentNow(Component* c) {
     if (it->get() == c) {
       std::unique_ptr<Component> owned = std::move(*it);
       v.erase(it);
+      go->Forget();
       StructureChanged();
       break;
     }

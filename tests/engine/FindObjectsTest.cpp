@@ -73,3 +73,23 @@ TEST_F(FindObjectsTest, ActiveInHierarchyFollowsParentsAtAnyDepth) {
   DestroyImmediate(mid);
   EXPECT_TRUE(top->activeInHierarchy());
 }
+
+// An object remembers its last answers by type: adding or removing a component must show at once,
+// including a "none" remembered before.
+TEST_F(FindObjectsTest, GetComponentFollowsTheComponentList) {
+  auto* go = GameObject::Create("holder");
+  EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(go->GetComponent<Behaviour>(), nullptr);
+  auto* other = go->AddComponent<OtherMarker>();
+  EXPECT_EQ(go->GetComponent<Behaviour>(), other);
+  auto* first = go->AddComponent<Marker>();
+  auto* second = go->AddComponent<Marker>();
+  EXPECT_EQ(go->GetComponent<Marker>(), first);
+  DestroyImmediate(first);
+  EXPECT_EQ(go->GetComponent<Marker>(), second);
+  DestroyImmediate(other);
+  EXPECT_EQ(go->GetComponent<Behaviour>(), second);
+  DestroyImmediate(second);
+  EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(go->GetComponent<Behaviour>(), nullptr);
+}
