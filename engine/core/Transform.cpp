@@ -79,7 +79,13 @@ void Transform::set_localScale(const Vector3& s) {
   Touched();
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const {
+  if (worldScaleVersion_ != version_) {
+    worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    worldScaleVersion_ = version_;
+  }
+  return worldScale_;
+}
 
 Transform* Transform::root() const {
   const Transform* t = this;

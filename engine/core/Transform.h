@@ -84,6 +84,8 @@ class Transform final : public Component {
   mutable glm::mat4 worldMatrix_{1};
   mutable glm::mat4 inverseWorldMatrix_{1};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 worldScale_{1};
+  mutable std::uint64_t worldScaleVersion_ = ~0ull;
   mutable std::uint64_t worldMatrixVersion_ = ~0ull;
   mutable std::uint64_t inverseWorldMatrixVersion_ = ~0ull;
   mutable std::uint64_t worldRotationVersion_ = ~0ull;
