@@ -423,6 +423,26 @@ btScalar OverlapCollector::addSingleResult(btManifoldPoint& cp, const btCollisio
   return 0;
 }
 
+namespace {
+// The live colliders by entry id, gathered only when some pair of the last step ended.
+class ById {
+ public:
+  template <class Entries>
+  ById(const Entries& entries, const PairSet& before, const PairSet& now) {
+    bool anyEnded = false;
+    for (const auto& k : before)
+      if (!now.count(k)) anyEnded = true;
+    if (!anyEnded) return;
+    for (auto& [c, e] : entries) colliders_[e->id] = c;
+  }
+  bool Has(std::uint64_t id) const { return colliders_.count(id) > 0; }
+  Collider* operator[](std::uint64_t id) const { return colliders_.at(id); }
+
+ private:
+  std::map<std::uint64_t, Collider*> colliders_;
+};
+}  // namespace
+
 void PhysicsWorld::DispatchTriggers() {
   // One trigger notice to deliver to both sides.
   struct Notice {
@@ -444,12 +464,11 @@ void PhysicsWorld::DispatchTriggers() {
       who[k] = {c, other->collider};
     }
   }
-  std::map<std::uint64_t, Collider*> byId;
-  for (auto& [c, e] : entries_) byId[e->id] = c;
+  const ById byId(entries_, triggerPairs_, now);
   std::vector<Notice> notices;
   for (auto& k : now) notices.push_back({who[k].first, who[k].second, triggerPairs_.count(k) ? 1 : 0});
   for (auto& k : triggerPairs_)
-    if (!now.count(k) && byId.count(k.first) && byId.count(k.second)) notices.push_back({byId[k.first], byId[k.second], 2});
+    if (!now.count(k) && byId.Has(k.first) && byId.Has(k.second)) notices.push_back({byId[k.first], byId[k.second], 2});
   triggerPairs_ = std::move(now);
   for (auto& n : notices) {
     for (int side = 0; side < 2; ++side) {
@@ -502,15 +521,14 @@ void PhysicsWorld::DispatchCollisions() {
     now.insert(k);
     current[k] = std::move(n);
   }
-  std::map<std::uint64_t, Collider*> byId;
-  for (auto& [c, e] : entries_) byId[e->id] = c;
+  const ById byId(entries_, collisionPairs_, now);
   std::vector<Notice> notices;
   for (auto& [k, n] : current) {
     n.kind = collisionPairs_.count(k) ? 1 : 0;
     notices.push_back(std::move(n));
   }
   for (auto& k : collisionPairs_)
-    if (!now.count(k) && byId.count(k.first) && byId.count(k.second)) {
+    if (!now.count(k) && byId.Has(k.first) && byId.Has(k.second)) {
       Notice n;
       n.a = byId[k.first];
       n.b = byId[k.second];
