@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -14,6 +15,15 @@ std::uint64_t g_changes = 0;
 }
 
 std::uint64_t Transform::changeCount() { return g_changes; }
+
+// Writing the very value already held (bit for bit) changes nothing, so nothing is told; poses
+// are often written again unchanged every frame.
+template <class V>
+void Transform::SetLocal(V& field, const V& value) {
+  if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+  field = value;
+  Touched();
+}
 
 void Transform::Touched() {
   ++g_changes;
@@ -44,8 +54,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::set_position(const Vector3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  Touched();
+  SetLocal(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
@@ -57,8 +66,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::set_rotation(const Quaternion& r) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
-  Touched();
+  SetLocal(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r));
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
@@ -66,18 +74,9 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
   set_rotation(r);
 }
 
-void Transform::set_localPosition(const Vector3& p) {
-  localPosition_ = p;
-  Touched();
-}
-void Transform::set_localRotation(const Quaternion& r) {
-  localRotation_ = glm::normalize(r);
-  Touched();
-}
-void Transform::set_localScale(const Vector3& s) {
-  localScale_ = s;
-  Touched();
-}
+void Transform::set_localPosition(const Vector3& p) { SetLocal(localPosition_, p); }
+void Transform::set_localRotation(const Quaternion& r) { SetLocal(localRotation_, glm::normalize(r)); }
+void Transform::set_localScale(const Vector3& s) { SetLocal(localScale_, s); }
 
 Vector3 Transform::lossyScale() const {
   if (worldScaleVersion_ != version_) {

@@ -66,7 +66,8 @@ class Transform final : public Component {
   glm::mat4 localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const;
 
-  // Bumped on every change of any transform: lets physics and navigation resync cheaply.
+  // Bumped on every change of any transform (writing the value already held is none): lets
+  // physics and navigation resync cheaply.
   static std::uint64_t changeCount();
   std::uint64_t version() const { return version_; }
 
@@ -74,6 +75,8 @@ class Transform final : public Component {
   friend class GameObject;
   friend class World;
   void Touched();
+  template <class V>
+  void SetLocal(V& field, const V& value);
   Vector3 localPosition_{0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1};
