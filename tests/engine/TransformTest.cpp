@@ -48,3 +48,21 @@ TEST_F(TransformTest, WorldPoseFollowsEveryChangeUpTheChain) {
   top->set_position({0, 0, 0});
   ExpectNear(leaf->position(), {-5, 10, 1});
 }
+
+TEST_F(TransformTest, OnlyARealChangeMovesTheVersions) {
+  auto* parent = GameObject::Create("parent")->transform();
+  auto* child = GameObject::Create("child", parent)->transform();
+  parent->set_localPosition({1, 2, 3});
+  const auto parentVersion = parent->version(), childVersion = child->version();
+  const auto changes = Transform::changeCount();
+  parent->set_localPosition({1, 2, 3});
+  parent->set_localRotation(parent->localRotation());
+  parent->set_localScale(parent->localScale());
+  EXPECT_EQ(parent->version(), parentVersion);
+  EXPECT_EQ(child->version(), childVersion);
+  EXPECT_EQ(Transform::changeCount(), changes);
+  parent->set_localPosition({1, 2, 4});
+  EXPECT_NE(parent->version(), parentVersion);
+  EXPECT_NE(child->version(), childVersion);
+  ExpectNear(child->position(), {1, 2, 4});
+}
