@@ -234,16 +234,19 @@ void InputSystem::Evaluate() {
   up_.clear();
   for (const AxisBinding& a : InputMap::axes()) {
     float v = 0.f;
-    for (const auto& k : a.negativeKeys)
-      if (keysHeld_.count(KeyName(k))) {
-        v -= 1.f;
-        break;
-      }
-    for (const auto& k : a.positiveKeys)
-      if (keysHeld_.count(KeyName(k))) {
-        v += 1.f;
-        break;
-      }
+    // With no key held (as in every headless run) the names need not be looked up.
+    if (!keysHeld_.empty()) {
+      for (const auto& k : a.negativeKeys)
+        if (keysHeld_.count(KeyName(k))) {
+          v -= 1.f;
+          break;
+        }
+      for (const auto& k : a.positiveKeys)
+        if (keysHeld_.count(KeyName(k))) {
+          v += 1.f;
+          break;
+        }
+    }
     if (a.gamepadAxis != GamepadAxis::None) {
       const float g = GamepadAxisValue(static_cast<int>(a.gamepadAxis));
       v += a.invertGamepad ? -g : g;
@@ -256,10 +259,11 @@ void InputSystem::Evaluate() {
   }
   for (const ButtonBinding& b : InputMap::buttons()) {
     bool held = false, down = false;
-    for (const auto& k : b.keys) {
-      held = held || keysHeld_.count(KeyName(k)) > 0;
-      down = down || keysDown_.count(KeyName(k)) > 0;
-    }
+    if (!keysHeld_.empty() || !keysDown_.empty())
+      for (const auto& k : b.keys) {
+        held = held || keysHeld_.count(KeyName(k)) > 0;
+        down = down || keysDown_.count(KeyName(k)) > 0;
+      }
     for (GamepadButton g : b.gamepadButtons) {
       held = held || padHeld_.count(ToSdl(g)) > 0;
       down = down || padDown_.count(ToSdl(g)) > 0;
