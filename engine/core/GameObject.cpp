@@ -36,12 +36,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
   return go;
 }
 
-bool GameObject::activeInHierarchy() const {
-  const std::uint64_t stamp = World::hierarchyStamp();
-  if (activeStamp_ == stamp) return activeInHierarchy_;
+bool GameObject::WorkOutActiveInHierarchy() const {
   const Transform* parent = transform_->parent();
   activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
-  activeStamp_ = stamp;
+  activeStamp_ = World::hierarchyStamp();
   return activeInHierarchy_;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -57,7 +58,9 @@ class GameObject final : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   // Remembered until any object's active flag or parent changes.
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    return activeStamp_ == World::hierarchyStamp() ? activeInHierarchy_ : WorkOutActiveInHierarchy();
+  }
   void SetActive(bool active);
 
   int layer() const { return layer_; }
@@ -126,6 +129,7 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   explicit GameObject(std::string name);
+  bool WorkOutActiveInHierarchy() const;
   static void SetHooks(Component* c, std::uint8_t hooks);
   struct Memo {
     const void* type = nullptr;
