@@ -29,6 +29,25 @@ const std::vector<T*>& ObjectsWith() {
   return cache.list;
 }
 
+// Every object of the loaded scenes with a component of any of the types, in load then creation
+// order, kept and replaced like the list above.
+template <class... Ts>
+const std::vector<GameObject*>& ObjectsWithAny() {
+  struct Cache {
+    std::uint64_t version = 0;
+    std::vector<GameObject*> list;
+  };
+  static Cache cache;
+  if (cache.version != World::structureVersion()) {
+    cache.list.clear();
+    World::Get().ForEachObject([](GameObject* go) {
+      if ((... || (go->GetComponent<Ts>() != nullptr))) cache.list.push_back(go);
+    });
+    cache.version = World::structureVersion();
+  }
+  return cache.list;
+}
+
 // The first component of type T on an object of the loaded scenes, in load then creation order;
 // objects that are inactive (or going away) only when asked.
 template <class T>

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -600,8 +601,8 @@ struct Renderer::Impl {
         verts.push_back({b0, math::Up, {0, 1}, c1});
       }
     };
-    World::Get().ForEachObject([&](GameObject* go) {
-      if (!go->activeInHierarchy() || !((cam.cullingMask >> go->layer()) & 1u)) return;
+    for (GameObject* go : ObjectsWithAny<LineRenderer, TrailRenderer, ParticleSystem>()) {
+      if (!go->activeInHierarchy() || !((cam.cullingMask >> go->layer()) & 1u)) continue;
       for (auto* line : go->GetComponents<LineRenderer>()) {
         if (!line->enabled() || line->positions.size() < 2) continue;
         strip(line->positions, [&](float t) { return math::LerpUnclamped(line->startWidth, line->endWidth, t); },
@@ -629,7 +630,7 @@ struct Renderer::Impl {
           verts.push_back({p.position - r + u, math::Up, {0, 1}, c});
         }
       }
-    });
+    }
     if (verts.empty()) return;
     const Material unlit(ShaderKind::VertexColor);
     BindMaterial(unlit);
@@ -804,8 +805,10 @@ void Renderer::Render() {
   const Light* sun = nullptr;
   std::shared_ptr<DepthOfField> dof;
   std::vector<DrawRequest> custom;
-  World::Get().ForEachObject([&](GameObject* go) {
-    if (!go->activeInHierarchy()) return;
+  // A copy: custom renderables are game code.
+  const std::vector<GameObject*> drawn = ObjectsWithAny<CustomRenderable, Camera, Light, Volume, MeshRenderer>();
+  for (GameObject* go : drawn) {
+    if (!go->activeInHierarchy()) continue;
     for (auto& c : go->components())
       if (auto* r = dynamic_cast<CustomRenderable*>(c.get()); r && c->enabled()) r->CollectDraws(custom);
     if (auto* cam = go->GetComponent<Camera>(); cam && cam->enabled()) cameras.push_back(cam);
@@ -814,11 +817,11 @@ void Renderer::Render() {
       dof = v->profile->depthOfField;
     auto* mr = go->GetComponent<MeshRenderer>();
     auto* mf = go->GetComponent<MeshFilter>();
-    if (!mr || !mr->enabled() || !mf || !mf->mesh) return;
+    if (!mr || !mr->enabled() || !mf || !mf->mesh) continue;
     const glm::mat4 model = go->transform()->localToWorldMatrix();
     for (int s = 0; s < mf->mesh->subMeshCount(); ++s)
       items.push_back({mf->mesh.get(), s, mr->MaterialFor(s).get(), model, go->layer(), 0.f});
-  });
+  }
   for (const DrawRequest& d : custom)
     if (d.mesh && d.material)
       for (int s = 0; s < d.mesh->subMeshCount(); ++s) items.push_back({d.mesh.get(), s, d.material.get(), d.model, d.layer, 0.f});
