@@ -93,3 +93,17 @@ TEST_F(FindObjectsTest, GetComponentFollowsTheComponentList) {
   EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
   EXPECT_EQ(go->GetComponent<Behaviour>(), nullptr);
 }
+
+TEST_F(FindObjectsTest, ObjectsWithAnyOfSeveralTypesKeepTheirOrder) {
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  auto* c = GameObject::Create("c");
+  c->AddComponent<OtherMarker>();
+  a->AddComponent<Marker>();
+  EXPECT_EQ((ObjectsWithAny<Marker, OtherMarker>()), (std::vector<GameObject*>{a, c}));
+  auto* late = b->AddComponent<Marker>();
+  EXPECT_EQ((ObjectsWithAny<Marker, OtherMarker>()), (std::vector<GameObject*>{a, b, c}));
+  DestroyImmediate(late);
+  DestroyImmediate(a);
+  EXPECT_EQ((ObjectsWithAny<Marker, OtherMarker>()), (std::vector<GameObject*>{c}));
+}
