@@ -8,10 +8,13 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev librecast-dev libbullet-dev
   nlohmann-json3-dev libfmt-dev libglm-dev libepoxy-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # embedded database, crash stack traces, loopback servers in tests, fuzzing
+  libsqlitecpp-dev libsqlite3-dev libbackward-cpp-dev libdw-dev libcpp-httplib-dev
+  clang-14 libclang-rt-14-dev
   # GL without a display: Mesa's software renderer through EGL (ImGui's GL loader also wants libGL.so.1)
   libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   # a real window on a machine without a desktop
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()
