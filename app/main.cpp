@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
     window.title = "Pickleball";
     window.hidden = !windowed;
     window.vsync = windowed;
+    window.limitFrameRate = windowed;
     if (!windowed) {
       window.width = kShotWidth;
       window.height = kShotHeight;

@@ -15,19 +15,33 @@ struct QualityLevel {
   int shadowResolution = 0;
   // Taps per side of the depth-of-field blur.
   int dofSamples = 4;
+  // Meshes that offer a simpler stand-in draw it (crowds, far dressing).
+  bool simpleMeshes = false;
 };
 
-// The table of quality levels and the current one.
+// The table of quality levels, the one in use, the highest one allowed and the scene resolution.
 class QualitySettings {
  public:
   static const std::vector<QualityLevel>& levels();
   static std::vector<std::string> names();
   static int GetQualityLevel();
-  // An index outside the table is ignored with a warning.
+  // An index outside the table is ignored with a warning. The render scale returns to the
+  // level's own.
   static void SetQualityLevel(int index);
   static const QualityLevel& current();
   // The level a run starts with.
   static constexpr int kInitialLevel = 3;
+
+  // The scene resolution in use relative to the window: the level's own unless the adaptation
+  // lowered it. Clamped to [kMinRenderScale, 1].
+  static float renderScale();
+  static void SetRenderScale(float scale);
+  static constexpr float kMinRenderScale = 0.4f;
+
+  // The highest level the game may use (the player's choice); the top level until one is made.
+  static int ceilingLevel();
+  // An index outside the table is ignored with a warning.
+  static void SetCeilingLevel(int index);
 };
 
 }  // namespace engine

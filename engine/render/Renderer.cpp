@@ -11,6 +11,8 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -23,6 +25,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/AdaptiveQuality.h"
 #include "engine/render/CustomRenderable.h"
 #include "engine/render/GuiContext.h"
 #include "engine/render/Light.h"
@@ -310,6 +313,17 @@ struct Renderer::Impl {
   };
   std::vector<Shot> shots;
   bool drawOnlyForScreenshots = false;
+
+  // Frame pacing.
+  using Clock = std::chrono::steady_clock;
+  std::string device;
+  bool software = false;
+  bool vsync = false;
+  bool limit = false;
+  double budget = 1.0 / 60.0;
+  Clock::time_point frameStart{};
+  long long framesDrawn = 0;
+  double lastFrameSeconds = 0;
 
   void Uniform(GLuint p, const char* n, const glm::mat4& m) { glUniformMatrix4fv(glGetUniformLocation(p, n), 1, GL_FALSE, glm::value_ptr(m)); }
   void Uniform(GLuint p, const char* n, const glm::mat3& m) { glUniformMatrix3fv(glGetUniformLocation(p, n), 1, GL_FALSE, glm::value_ptr(m)); }
@@ -733,7 +747,20 @@ bool Renderer::Open(const WindowOptions& options) {
     return false;
   }
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
-  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    impl_->device = r ? r : "";
+  }
+  impl_->software = IsSoftwareRenderer(impl_->device);
+  // A software renderer has no display refresh to follow (and may not block in the swap even
+  // when asked to): the frame limiter paces it alone.
+  impl_->vsync = options.vsync && !impl_->software && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+  if (!impl_->vsync) SDL_GL_SetSwapInterval(0);
+  impl_->limit = options.limitFrameRate;
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 360)
+    impl_->budget = 1.0 / mode.refresh_rate;
+  impl_->frameStart = Impl::Clock::now();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);
   Screen::SetSize(w, h);
@@ -780,11 +807,12 @@ void Renderer::Close() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
-std::string Renderer::deviceName() const {
-  if (!impl_->window) return {};
-  const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return r ? r : "";
-}
+std::string Renderer::deviceName() const { return impl_->window ? impl_->device : std::string(); }
+bool Renderer::isSoftwareRenderer() const { return impl_->window && impl_->software; }
+double Renderer::frameBudget() const { return impl_->budget; }
+bool Renderer::vsyncActive() const { return impl_->window && impl_->vsync; }
+long long Renderer::framesDrawn() const { return impl_->framesDrawn; }
+double Renderer::lastFrameSeconds() const { return impl_->lastFrameSeconds; }
 
 unsigned Renderer::TextureHandle(const Texture* texture) { return impl_->window ? impl_->TextureId(texture) : 0; }
 
@@ -903,7 +931,22 @@ void Renderer::EndOfFrame() {
       if (shot.done) shot.done(ok);
     }
   }
+  using Seconds = std::chrono::duration<double>;
+  const auto beforeSwap = Impl::Clock::now();
   SDL_GL_SwapWindow(r.window);
+  auto now = Impl::Clock::now();
+  // With vsync the swap's wait is the display's, not work (a graphics card draws alongside).
+  const auto busyEnd = r.vsync ? beforeSwap : now;
+  r.lastFrameSeconds = Seconds(busyEnd - r.frameStart).count();
+  ++r.framesDrawn;
+  if (r.limit) {
+    const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(Seconds(r.budget * (r.vsync ? 0.9 : 1.0)));
+    if (now < due) {
+      std::this_thread::sleep_until(due);
+      now = Impl::Clock::now();
+    }
+  }
+  r.frameStart = now;
 }
 
 }  // namespace engine

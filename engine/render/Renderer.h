@@ -20,6 +20,10 @@ struct WindowOptions {
   // No visible window (screenshots where there is no display).
   bool hidden = false;
   bool vsync = true;
+  // Waits out the rest of the display's frame budget after each frame the sync to the display
+  // did not already hold back, so the game never draws faster than the display shows (off for
+  // screenshots and benchmarks that run as fast as they can).
+  bool limitFrameRate = false;
 };
 
 // The window, its OpenGL 3.3 context and the drawing of every camera, then the GUI, then the
@@ -50,6 +54,18 @@ class Renderer final : public System {
   unsigned TextureHandle(const Texture* texture);
   // The graphics driver's description ("llvmpipe (LLVM 15...)"), empty without a window.
   std::string deviceName() const;
+  // True when the driver draws on the processor (no graphics card).
+  bool isSoftwareRenderer() const;
+
+  // Seconds per frame the display shows (1/60 at 60 Hz); 1/60 without a window.
+  double frameBudget() const;
+  // Whether the swap waits for the display's refresh.
+  bool vsyncActive() const;
+  // Frames drawn and shown since the window opened.
+  long long framesDrawn() const;
+  // Busy seconds of the last frame drawn: the whole frame from the end of the previous one,
+  // less any wait for the display or the frame limiter.
+  double lastFrameSeconds() const;
 
  private:
   struct Impl;

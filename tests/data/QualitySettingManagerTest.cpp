@@ -3,6 +3,10 @@
 #include "engine/render/QualitySettings.h"
 #include "tests/support/TestRun.h"
 
+#include <fstream>
+
+#include "engine/core/Application.h"
+
 using namespace engine;
 using testing_support::RunTest;
 
@@ -30,4 +34,61 @@ TEST_F(QualitySettingManagerTest, FirstFrameChoosesTheLevelFromMemory) {
     Destroy(go.get());
     Step();
   }
+}
+
+// A software renderer starts at the lowest level with a reduced resolution; a graphics card at
+// the ceiling; what was remembered for the same driver wins, never above the ceiling.
+TEST_F(QualitySettingManagerTest, StartingRungFollowsTheDriverAndTheMemory) {
+  using R = QualitySettingManager::Remembered;
+  const std::string soft = "llvmpipe (LLVM 15.0.6, 256 bits)";
+  const std::string card = "NVIDIA GeForce RTX 3060/PCIe/SSE2";
+  struct Row {
+    std::string device;
+    int ceiling;
+    R remembered;
+    int level;
+    float scale;
+  };
+  const Row rows[] = {
+      {soft, 3, {}, 0, QualitySettingManager::kSoftwareStartScale},
+      {"Google SwiftShader", 2, {}, 0, QualitySettingManager::kSoftwareStartScale},
+      {card, 3, {}, 3, 1.f},
+      {card, 1, {}, 1, 1.f},
+      {soft, 3, {std::nullopt, soft, 1, 1.f}, 1, 1.f},
+      {soft, 0, {std::nullopt, soft, 2, 1.f}, 0, QualitySettings::levels()[0].renderScale},
+      {card, 3, {std::nullopt, soft, 0, 0.5f}, 3, 1.f},  // measured on another driver
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.device + " ceiling " + std::to_string(r.ceiling));
+    const QualityRung rung = QualitySettingManager::StartingRung(r.device, r.ceiling, r.remembered);
+    EXPECT_EQ(rung.level, r.level);
+    EXPECT_FLOAT_EQ(rung.renderScale, r.scale);
+  }
+}
+
+// The player's choice switches the picture at once, caps the level and is there at the next
+// start; a broken file is a fresh start.
+TEST_F(QualitySettingManagerTest, TheChosenLevelIsTheCeilingAndIsRemembered) {
+  SceneManager::CreateScene("Startup");
+  SystemInfo::SetSystemMemorySizeForTesting(32000);
+  QualitySettingManager::SetChosenLevel(1);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+  EXPECT_EQ(QualitySettings::ceilingLevel(), 1);
+  EXPECT_EQ(QualitySettingManager::ChosenLevel(), 1);
+  QualitySettingManager::SetChosenLevel(7);
+  EXPECT_EQ(QualitySettingManager::ChosenLevel(), 1);
+
+  // The next run: the memory rule would leave the top level, the remembered choice caps it.
+  QualitySettings::SetQualityLevel(3);
+  QualitySettings::SetCeilingLevel(3);
+  EXPECT_EQ(QualitySettingManager::LoadRemembered().chosenLevel, 1);
+  GameObject::Create("Quality")->AddComponent<QualitySettingManager>();
+  Step();
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+  EXPECT_EQ(QualitySettingManager::ChosenLevel(), 1);
+
+  {
+    std::ofstream(Application::persistentDataPath() + "/QualitySettings.json") << "{ not json";
+  }
+  EXPECT_FALSE(QualitySettingManager::LoadRemembered().chosenLevel.has_value());
 }
