@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
+#include "engine/core/SafeFile.h"
 
 namespace {
 
@@ -142,82 +143,30 @@ std::string RepairUtf8(const std::string& text) {
   return back.is_string() ? back.get<std::string>() : text;
 }
 
-bool ReadWhole(const std::string& path, std::string& out, std::string& why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    why = OsReason();
-    return false;
-  }
-  out.clear();
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = OsReason();
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
+// A save file is a few kilobytes; anything near this is not one.
+constexpr std::size_t kMaxSaveBytes = 1 << 20;
 
-bool WriteWhole(const std::string& path, const std::string& text, std::string& why) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    why = OsReason();
-    return false;
-  }
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = OsReason();
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    why = OsReason();
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    why = OsReason();
-    return false;
-  }
-  return true;
-}
+bool Exists(const std::string& path) { return engine::safefile::Exists(path); }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-// Makes the backup a second name of the current file, so the current file never goes missing.
+// Makes the backup a second name of the current file, swapped in by a rename, so that some
+// backup stands at every moment.
 void KeepBackup(const std::string& path) {
   const std::string backup = path + kBackupSuffix;
-  if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
-    engine::Log::Warning(fmt::format("Could not replace the backup {}: {}", backup, OsReason()));
-    return;
+  const std::string next = backup + kTempSuffix;
+  ::unlink(next.c_str());
+  if (::link(path.c_str(), next.c_str()) != 0) {
+    std::string why;
+    std::string text;
+    if (!engine::safefile::ReadRegular(path, text, why, kMaxSaveBytes) ||
+        !engine::safefile::WriteNew(next, text, why)) {
+      engine::Log::Warning(fmt::format("Could not keep the backup {}: {}", backup, why));
+      return;
+    }
   }
-  if (::link(path.c_str(), backup.c_str()) == 0) return;
-  std::error_code ec;
-  std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) engine::Log::Warning(fmt::format("Could not keep the backup {}: {}", backup, ec.message()));
-}
-
-void SyncFolder(const std::string& path) {
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  if (::rename(next.c_str(), backup.c_str()) != 0) {
+    engine::Log::Warning(fmt::format("Could not replace the backup {}: {}", backup, OsReason()));
+    ::unlink(next.c_str());
+  }
 }
 
 std::string UtcStamp() {
@@ -242,8 +191,32 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
 // The record in the file at path, or none with the reason.
 std::optional<GameData> ReadRecord(const std::string& path, std::string& why) {
   std::string text;
-  if (!ReadWhole(path, text, why)) return std::nullopt;
+  if (!engine::safefile::ReadRegular(path, text, why, kMaxSaveBytes)) return std::nullopt;
   return SaveSystem::FromJsonText(text, &why);
+}
+
+// Whether the file at path holds a record, without a word in the log: only such a file may
+// become the backup, which must always be the last good copy.
+bool HoldsRecord(const std::string& path) {
+  std::string text, why;
+  if (!engine::safefile::ReadRegular(path, text, why, kMaxSaveBytes)) return false;
+  engine::Json json = engine::Json::parse(text, nullptr, false);
+  return !json.is_discarded() && json.is_object();
+}
+
+// The record in the backup, or none; an unreadable backup is moved aside with the reason.
+std::shared_ptr<GameData> RestoreFromBackup(const std::string& path) {
+  const std::string backup = path + kBackupSuffix;
+  if (!Exists(backup)) return nullptr;
+  std::string why;
+  if (auto fromBackup = ReadRecord(backup, why)) {
+    engine::Log::Warning(fmt::format("The game was restored from the backup {}.", backup));
+    return std::make_shared<GameData>(std::move(*fromBackup));
+  }
+  if (std::string movedTo; MoveAside(backup, movedTo))
+    engine::Log::Error(
+        fmt::format("The backup {} could not be read either ({}); it was moved to {}.", backup, why, movedTo));
+  return nullptr;
 }
 
 }  // namespace
@@ -266,7 +239,7 @@ std::string SaveSystem::ToJsonText(const GameData& d) {
   j["playerSelectedName"] = d.playerSelectedName ? SaveJson(*d.playerSelectedName) : SaveJson(nullptr);
   j["allLevels"] = SaveJson::array();
   for (std::int32_t level : d.allLevels) j["allLevels"].push_back(level);
-  j["playerStats"] = d.playerStats ? StatsToJson(*d.playerStats) : SaveJson(nullptr);
+  j["playerStats"] = StatsToJson(d.playerStats ? *d.playerStats : PlayerStats{});
   return j.dump(kIndent, ' ', false, SaveJson::error_handler_t::replace);
 }
 
@@ -302,13 +275,12 @@ GameData SaveSystem::FromJson(const engine::Json& json) {
       for (const auto& item : v)
         if (auto n = r.Int(key, item)) d.allLevels.push_back(*n);
     } else if (key == "playerStats") {
-      if (v.is_null()) {
-        d.playerStats.reset();
-      } else if (v.is_object()) {
+      if (v.is_object()) {
         d.playerStats = std::make_shared<PlayerStats>();
         ApplyStats(*d.playerStats, v);
       } else {
-        r.Wrong(key, "an object or null");
+        // A record without stats would have no profile to credit; null is as wrong as any.
+        r.Wrong(key, "an object");
       }
     }
   }
@@ -334,9 +306,15 @@ std::optional<GameData> SaveSystem::FromJsonText(const std::string& text, std::s
 std::shared_ptr<GameData> SaveSystem::LoadGameData() {
   const std::string& path = filePath();
   if (!Exists(path)) {
-    auto fresh = std::make_shared<GameData>();
-    SaveGameData(*fresh);
-    return fresh;
+    // A missing file beside a backup is a save or a repair cut short: the backup is the record.
+    std::shared_ptr<GameData> record;
+    if (Exists(path + kBackupSuffix)) {
+      engine::Log::Warning(fmt::format("The save file {} is missing; its backup is tried.", path));
+      record = RestoreFromBackup(path);
+    }
+    if (!record) record = std::make_shared<GameData>();
+    SaveGameData(*record);
+    return record;
   }
   std::string why;
   if (auto record = ReadRecord(path, why)) return std::make_shared<GameData>(std::move(*record));
@@ -347,18 +325,7 @@ std::shared_ptr<GameData> SaveSystem::LoadGameData() {
     engine::Log::Error(fmt::format("The save file {} could not be read ({}); it was moved to {}.", path, why, movedTo));
   else
     engine::Log::Error(fmt::format("The save file {} could not be read ({}).", path, why));
-  const std::string backup = path + kBackupSuffix;
-  std::shared_ptr<GameData> record;
-  if (moved && Exists(backup)) {
-    std::string backupWhy;
-    if (auto fromBackup = ReadRecord(backup, backupWhy)) {
-      engine::Log::Warning(fmt::format("The game was restored from the backup {}.", backup));
-      record = std::make_shared<GameData>(std::move(*fromBackup));
-    } else if (std::string backupMovedTo; MoveAside(backup, backupMovedTo)) {
-      engine::Log::Error(fmt::format("The backup {} could not be read either ({}); it was moved to {}.", backup,
-                                     backupWhy, backupMovedTo));
-    }
-  }
+  std::shared_ptr<GameData> record = moved ? RestoreFromBackup(path) : nullptr;
   if (!record) record = std::make_shared<GameData>();
   // Only once the bad file is out of the way may a save replace it.
   if (moved) SaveGameData(*record);
@@ -376,17 +343,16 @@ bool SaveSystem::SaveGameData(const GameData& gameData) {
     return false;
   }
   std::string why;
-  if (!WriteWhole(temp, text, why)) {
+  if (!engine::safefile::WriteNew(temp, text, why)) {
     engine::Log::Error(fmt::format("Could not save the game to {}: {}", path, why));
-    ::unlink(temp.c_str());
     return false;
   }
-  if (Exists(path)) KeepBackup(path);
+  if (HoldsRecord(path)) KeepBackup(path);
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     engine::Log::Error(fmt::format("Could not save the game to {}: {}", path, OsReason()));
     ::unlink(temp.c_str());
     return false;
   }
-  SyncFolder(path);
+  engine::safefile::SyncFolderOf(path);
   return true;
 }

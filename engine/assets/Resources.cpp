@@ -3,12 +3,13 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
+#include <cerrno>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -25,12 +26,24 @@ struct Store_ {
   std::map<Key, std::function<std::shared_ptr<void>()>> factories;
   std::vector<Key> order;
   std::string root;
+  std::set<std::string> told;
 };
 Store_& S() {
   static Store_ s;
   return s;
 }
-const bool g_reset = Run::OnReset([] { S().cache.clear(); });
+const bool g_reset = Run::OnReset([] {
+  S().cache.clear();
+  S().told.clear();
+});
+
+// Data assets are a few kilobytes; a file near this size is not one of ours.
+constexpr std::size_t kMaxAssetBytes = 4 << 20;
+
+// A bad asset is told once a run, however often the game asks for it.
+void LogOnce(const std::string& path, const std::string& line) {
+  if (S().told.insert(path).second) Log::Error(line);
+}
 }  // namespace
 
 GameObject* Instantiate(const Template& t, Transform* parent) {
@@ -92,13 +105,15 @@ std::optional<Json> Resources::ReadAssetJson(const std::string& path) {
     return std::nullopt;
   }
   auto file = std::filesystem::path(assetsRoot()) / (path + ".json");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  Json j = Json::parse(buffer.str(), nullptr, false);
+  std::string text, why;
+  if (!safefile::ReadRegular(file.string(), text, why, kMaxAssetBytes)) {
+    if (errno == ENOENT && !std::filesystem::exists(file)) why = "it is missing";
+    LogOnce(path, fmt::format("The asset file {} could not be read ({}).", file.string(), why));
+    return std::nullopt;
+  }
+  Json j = Json::parse(text, nullptr, false);
   if (j.is_discarded()) {
-    Log::Error(fmt::format("The asset file {} is not valid JSON.", file.string()));
+    LogOnce(path, fmt::format("The asset file {} is not valid JSON.", file.string()));
     return std::nullopt;
   }
   return j;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 
 extern char** environ;
 
@@ -48,9 +49,8 @@ std::string Application::persistentDataPath() {
   if (g_resolved.empty()) {
     std::string path = g_override.empty() ? DefaultDataPath() : g_override;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec) Log::Error(fmt::format("Could not create the data folder {}: {}", path, ec.message()));
+    if (std::string why; !safefile::MakePrivateFolder(path, why))
+      Log::Error(fmt::format("Could not create the data folder {}: {}", path, why));
     g_resolved = path;
   }
   return g_resolved;

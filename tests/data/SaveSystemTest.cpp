@@ -147,9 +147,9 @@ TEST_F(SaveSystemTest, UnwritableValuesAreWrittenSafely) {
   EXPECT_NE(text.find("\"sfxVolume\": 0.0,"), std::string::npos);
   EXPECT_NE(text.find("\"musicVolume\": 0.0,"), std::string::npos);
   EXPECT_NE(text.find("\"playerSelectedName\": \"Bad\xEF\xBF\xBD\xEF\xBF\xBDName\","), std::string::npos) << text;
-  EXPECT_NE(text.find("\"playerStats\": null\n}"), std::string::npos);
+  EXPECT_NE(text.find("\"playerStats\": {\n    \"TimePlayed\": 0.0,"), std::string::npos) << "fresh stats, not null";
   ASSERT_TRUE(SaveSystem::SaveGameData(d));
-  EXPECT_FALSE(SaveSystem::LoadGameData()->playerStats);
+  EXPECT_TRUE(SaveSystem::LoadGameData()->playerStats);
 }
 
 // One row: a file's text, then what the record holds and how many warnings the read gave.
@@ -198,8 +198,12 @@ TEST_F(SaveSystemTest, ReadTable) {
          EXPECT_EQ(d.playerStats->KoraRating(), 3.5f);
        },
        0},
-      {"null stats leave the record without stats", R"({"playerStats": null})",
-       [](const GameData& d) { EXPECT_FALSE(d.playerStats); }, 0},
+      {"null stats are refused and fresh stats kept", R"({"playerStats": null})",
+       [](const GameData& d) {
+         ASSERT_TRUE(d.playerStats);
+         EXPECT_EQ(d.playerStats->TotalGames(), 0);
+       },
+       1},
       {"wrong types keep the new-record values",
        R"({"isFirstTime": 0, "totalCoins": "x", "sfxVolume": null, "playerSelectedName": 7, "allLevels": {},
            "playerStats": {"XP": "many", "KoraRating": true, "CurrentTier": 3}})",
@@ -418,4 +422,71 @@ TEST_F(SaveSystemTest, InvalidUtf8IsRepairedWithoutMovingTheFile) {
   // The next save writes the name as valid UTF-8.
   ASSERT_TRUE(SaveSystem::SaveGameData(*d));
   EXPECT_TRUE(SaveSystem::FromJsonText(ReadFile(SavePath())).has_value());
+}
+
+// A start-up cut short while it repaired a torn file (the file set aside, the backup not yet
+// restored), or a folder holding only the backup: the backup is the record, and it survives
+// the next saves until a newer good copy has replaced it.
+TEST_F(SaveSystemTest, MissingFileBesideABackupIsRestoredFromIt) {
+  GameData saved = EveryFieldSet();
+  const std::string good = SaveSystem::ToJsonText(saved);
+  for (bool tornAside : {false, true}) {
+    SCOPED_TRACE(tornAside ? "torn file set aside" : "only the backup");
+    for (auto& e : fs::directory_iterator(TempDir())) fs::remove_all(e.path());
+    log->Clear();
+    WriteFile(BackupPath(), good);
+    if (tornAside) WriteFile(TempDir() / "GameData.json.corrupt-20260101T000000Z", "{\"tot");
+
+    auto d = SaveSystem::LoadGameData();
+    EXPECT_EQ(d->totalCoins, saved.totalCoins);
+    EXPECT_EQ(ReadFile(SavePath()), good);
+    EXPECT_EQ(ReadFile(BackupPath()), good);
+    EXPECT_GE(log->Count(LogType::Warning), 1) << "the restore is told";
+    d->totalCoins = 5;
+    ASSERT_TRUE(SaveSystem::SaveGameData(*d));
+    ASSERT_TRUE(SaveSystem::SaveGameData(*d));
+    EXPECT_EQ(SaveSystem::LoadGameData()->totalCoins, 5);
+    EXPECT_EQ(SaveSystem::FromJsonText(ReadFile(BackupPath()))->playerStats->GamesWon(), 5) << "still a real record";
+  }
+}
+
+// What stands in the data folder is outside input: a link or a special file must not be
+// followed, read without end or waited on, and a bad current file never becomes the backup.
+TEST_F(SaveSystemTest, PlantedFilesAreNeitherFollowedNorWaitedOn) {
+  const fs::path outside = TempDir().parent_path() / (TempDir().filename().string() + "-outside");
+  fs::remove_all(outside);
+  fs::create_directories(outside);
+  WriteFile(outside / "victim", "untouched");
+
+  // A temporary-file link pointing elsewhere: the save replaces the link, never writes through it.
+  fs::create_symlink(outside / "victim", TempDir() / "GameData.json.tmp");
+  GameData d;
+  d.totalCoins = 9;
+  ASSERT_TRUE(SaveSystem::SaveGameData(d));
+  EXPECT_EQ(ReadFile(outside / "victim"), "untouched");
+  EXPECT_FALSE(fs::is_symlink(SavePath()));
+  EXPECT_EQ((fs::status(SavePath()).permissions() & fs::perms::others_read), fs::perms::none);
+
+  const std::string good = ReadFile(SavePath());
+  struct Planted {
+    const char* name;
+    std::function<void()> plant;
+  };
+  const std::vector<Planted> cases = {
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", SavePath()); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(SavePath().c_str(), 0600), 0); }},
+      {"a file far too large", [&] { WriteFile(SavePath(), "{\"a\": \"" + std::string(3 << 20, 'x') + "\"}"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& e : fs::directory_iterator(TempDir())) fs::remove_all(e.path());
+    WriteFile(BackupPath(), good);
+    c.plant();
+    log->Clear();
+    auto loaded = SaveSystem::LoadGameData();
+    EXPECT_EQ(loaded->totalCoins, 9) << "restored from the backup";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SavePath())));
+    EXPECT_EQ(log->Count(LogType::Error), 1);
+  }
+  fs::remove_all(outside);
 }
