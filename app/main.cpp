@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -111,6 +112,8 @@ bool DisplayAvailable() {
   return (x && *x) || (wl && *wl);
 }
 
+constexpr double kMinDt = 1e-4;
+
 bool ParseDouble(const std::string& text, double& out) {
   try {
     size_t used = 0;
@@ -147,7 +150,9 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
     } else if (a == "--log-stderr") {
       o.logStderr = true;
     } else if (a == "--dt") {
-      if (!value(v) || !ParseDouble(v, d) || d <= 0 || d > 1) return fail("--dt needs a step in seconds (0 < S <= 1)");
+      // Below a tenth of a millisecond a run would never reach its end.
+      if (!value(v) || !ParseDouble(v, d) || d < kMinDt || d > 1)
+        return fail("--dt needs a step in seconds (0.0001 <= S <= 1)");
       o.dt = d;
     } else if (a == "--seconds") {
       if (!value(v) || !ParseDouble(v, d) || d < 0) return fail("--seconds needs a time in seconds");
@@ -156,9 +161,11 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       if (!value(v) || !ParseDouble(v, d) || d < 0) return fail("--at needs a time in seconds");
       o.at = d;
     } else if (a == "--seed") {
-      if (!value(v) || v.empty() || v.find_first_not_of("0123456789") != std::string::npos)
-        return fail("--seed needs a whole number");
-      o.seed = std::stoull(v);
+      unsigned long long n = 0;
+      if (!value(v) || v.empty() || v.find_first_not_of("0123456789") != std::string::npos ||
+          std::from_chars(v.data(), v.data() + v.size(), n).ec != std::errc())
+        return fail("--seed needs a whole number below 2^64");
+      o.seed = n;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
     } else if (a == "--scene") {

@@ -42,12 +42,33 @@ void Log::Exception(std::string_view text, std::source_location where) {
   Write(LogType::Exception, text, Trace(where));
 }
 
-void Log::Write(LogType type, std::string_view text, std::string_view stackTrace) {
-  if (g_stderr) std::fprintf(stderr, "[%s] %.*s\n", Label(type), static_cast<int>(text.size()), text.data());
+std::string Log::EscapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+    if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      // The C1 controls (U+0080 to U+009F) steer terminals as the C0 ones do.
+      out += fmt::format("\\u{:04x}", next);
+      ++i;
+    } else if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) {
+      out += fmt::format("\\x{:02x}", c);
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+void Log::Write(LogType type, std::string_view rawText, std::string_view stackTrace) {
+  // Lines carry names and file contents from outside; none may drive the terminal or a viewer.
+  const std::string t = EscapeControls(rawText);
+  if (g_stderr) std::fprintf(stderr, "[%s] %s\n", Label(type), t.c_str());
   // A listener that logs must not recurse into itself.
   if (g_inWrite) return;
   g_inWrite = true;
-  const std::string t(text), s(stackTrace);
+  const std::string s(stackTrace);
   auto snapshot = Listeners();
   for (auto& e : snapshot) e.fn(t, s, type);
   g_inWrite = false;

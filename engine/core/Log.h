@@ -18,6 +18,8 @@ class Log {
   static void Error(std::string_view text, std::source_location where = std::source_location::current());
   static void Exception(std::string_view text, std::source_location where = std::source_location::current());
   static void Write(LogType type, std::string_view text, std::string_view stackTrace);
+  // The text with control characters (but for new line and tab) written as \xNN or \uNNNN.
+  static std::string EscapeControls(std::string_view text);
 
   // Listeners belong to the current run and are dropped when it is reset.
   static int Subscribe(Listener listener);

@@ -8,7 +8,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <fmt/format.h>
 #include <imgui.h>
-#include <stb_image_write.h>
+#include "engine/render/PngFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -922,12 +922,12 @@ void Renderer::EndOfFrame() {
     auto shots = std::move(r.shots);
     r.shots.clear();
     for (auto& shot : shots) {
-      stbi_flip_vertically_on_write(1);
-      const bool ok = stbi_write_png(shot.path.c_str(), w, h, 4, pixels.data(), w * 4) != 0;
+      std::string why;
+      const bool ok = WritePngFile(shot.path, w, h, pixels.data(), why);
       if (ok)
         Log::Info(fmt::format("Screenshot written to {}", shot.path));
       else
-        Log::Error(fmt::format("Could not write the screenshot {}", shot.path));
+        Log::Error(fmt::format("Could not write the screenshot {}: {}", shot.path, why));
       if (shot.done) shot.done(ok);
     }
   }

@@ -25,3 +25,24 @@ TEST_F(ApplicationTest, OnlyWebLinksAreOpened) {
     EXPECT_EQ(log->Has(LogType::Info, std::string("Open URL: ") + r.url), r.opens);
   }
 }
+
+// A name typed by a player reaches the log; its escape and control bytes must arrive as text.
+TEST(LogTest, ControlCharactersAreEscapedInEverySink) {
+  struct Case {
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      {"plain Zoë", "plain Zoë"},
+      {"bell\a and \x1b[2J", "bell\\x07 and \\x1b[2J"},
+      {"line\nnext\ttab", "line\nnext\ttab"},
+      {"del\x7f", "del\\x7f"},
+      {"c1 \xc2\x9b" "31m", "c1 \\u009b31m"},
+      {"nbsp\xc2\xa0ok", "nbsp\xc2\xa0ok"},
+  };
+  std::vector<std::string> seen;
+  const int id = engine::Log::Subscribe([&](const std::string& t, const std::string&, engine::LogType) { seen.push_back(t); });
+  for (const auto& c : cases) engine::Log::Info(c.in);
+  engine::Log::Unsubscribe(id);
+  ASSERT_EQ(seen.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(seen[i], cases[i].out) << i;
+}
