@@ -14,11 +14,14 @@
 
 #include "content/Content.h"
 #include "content/Match.h"
+#include "GameVersion.h"
 #include "engine/Engine.h"
+#include "engine/online/Http.h"
 #include "engine/render/Renderer.h"
 #include "match/GameManager.h"
 #include "match/RuntimeVariables.h"
 #include "match/UIManager.h"
+#include "services/OnlineServices.h"
 #include "tools/Autopilot.h"
 
 namespace {
@@ -36,6 +39,8 @@ constexpr const char* kUsage =
     "  --screenshot FILE  write a PNG of the frame at --at S (offscreen without a display)\n"
     "  --at S             time of the screenshot (default 1)\n"
     "  --log-stderr       echo the log to stderr\n"
+    "  --services FILE    services configuration (default: services.json in the data folder)\n"
+    "  --fault KEY=VALUE  make a local online stand-in fail, hang or delay (repeatable)\n"
     "  --help             this text\n";
 
 struct Options {
@@ -49,6 +54,8 @@ struct Options {
   std::string screenshot;
   std::optional<double> at;
   bool logStderr = false;
+  std::string services;
+  std::vector<std::string> faults;
 };
 
 // Size of an offscreen screenshot.
@@ -170,6 +177,11 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
     } else if (a == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+    } else if (a == "--services") {
+      if (!value(o.services) || o.services.empty()) return fail("--services needs a file");
+    } else if (a == "--fault") {
+      if (!value(v)) return fail("--fault needs key=value");
+      o.faults.push_back(v);
     } else if (a == "--screenshot") {
       if (!value(o.screenshot) || o.screenshot.empty()) return fail("--screenshot needs a file name");
     } else {
@@ -189,8 +201,12 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   engine::Log::SetStderr(opt.logStderr);
-  engine::Application::SetIdentity("pickleball", "1.0.0");
+  engine::Application::SetIdentity("pickleball", PICKLEBALL_VERSION);
   if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
+  if (std::string e = OnlineServices::Configure(opt.services, opt.faults); !e.empty()) {
+    std::fprintf(stderr, "pickleball: %s\n", e.c_str());
+    return 2;
+  }
   if (opt.seed) engine::Random::InitState(*opt.seed);
 
   // A window where a display exists and one is wanted; else headless, rendering offscreen only
@@ -273,6 +289,8 @@ int main(int argc, char** argv) {
     if (toResult && resultAt >= 0 && elapsed >= resultAt + kAfterResult) break;
   }
   engine::Loop::Shutdown();
+  // A request still hanging is cut off here, so quitting never waits on the network.
+  engine::online::ShutdownHttp();
   if (renderer) renderer->Close();
   if (!opt.screenshot.empty() && !shotWritten) {
     std::fprintf(stderr, "pickleball: the screenshot %s was not written\n", opt.screenshot.c_str());
