@@ -1,14 +1,29 @@
-// The "UIScene" menu, as a placeholder until the front end exists: one button that starts a new
-// match. Like the real menu, it adds the "Env" backdrop itself.
+// The "UIScene" menu: the menu cameras over the stadium, the character models, the panel canvas
+// with its top bar, the leaderboard's place and the navigation manager. The manager adds the
+// "Env" backdrop at its first frame.
+#include <fmt/format.h>
+
 #include "content/Content.h"
 #include "content/Match.h"
+#include "content/Menu.h"
+#include "content/Players.h"
 #include "content/art/Palette.h"
+#include "content/templates/Templates.h"
 #include "content/ui/UiKit.h"
+#include "data/GameDataAccessor.h"
+#include "engine/assets/Resources.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/Random.h"
+#include "engine/ui/InputField.h"
+#include "frontend/AvatarSelector.h"
+#include "frontend/GlobalUIManager.h"
+#include "frontend/TopBar.h"
+#include "match/CameraManager.h"
 #include "match/MatchLinks.h"
 #include "match/RuntimeVariables.h"
 
@@ -16,26 +31,167 @@ namespace content {
 
 namespace {
 
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
 namespace pal = palette;
-constexpr const char* kCharacterList = "MeshWithAvatar";
 namespace ui = uikit;
+constexpr const char* kCharacterList = "MeshWithAvatar";
 
-void StartNewMatch() {
-  PrepareQuickMatch();
-  engine::SceneManager::LoadScene(kGamePlayScene);
-  engine::SceneManager::LoadScene(kEnvScene, engine::LoadSceneMode::Additive);
+// The two menu views: the stadium behind the menu, and the character on show.
+struct MenuShot {
+  const char* name;
+  Vector3 position;
+  Vector3 lookAt;
+  float fieldOfView;
+};
+constexpr MenuShot kMenuShots[] = {
+    {GlobalUIManager::kMenuCamera, {0.f, 2.6f, -13.5f}, {0.f, 1.2f, 0.f}, 46.f},
+    {GlobalUIManager::kCharacterCamera, {0.f, 1.35f, -8.6f}, {0.f, 1.f, -5.5f}, 34.f},
+};
+// Where the menu's character stands, facing the cameras.
+constexpr Vector3 kCharacterSpot{0.f, 0.f, -5.5f};
+constexpr float kCharacterYaw = 0.f;
+
+CameraManager* BuildMenuCameras() {
+  GameObject* rig = GameObject::Create("MenuCameras");
+  GameObject* main = GameObject::Create("Main Camera", rig->transform());
+  main->set_tag(engine::Camera::kMainCameraTag);
+  auto* cam = main->AddComponent<engine::Camera>();
+  cam->fieldOfView = kMenuShots[0].fieldOfView;
+  main->AddComponent<engine::CameraBrain>();
+  main->transform()->set_position(kMenuShots[0].position);
+  main->transform()->LookAt(kMenuShots[0].lookAt);
+
+  GameObject* managerObject = GameObject::Create("CameraManager", rig->transform());
+  managerObject->SetActive(false);
+  auto* manager = managerObject->AddComponent<CameraManager>();
+  for (const MenuShot& s : kMenuShots) {
+    GameObject* go = GameObject::Create(s.name, rig->transform());
+    auto* v = go->AddComponent<engine::VirtualCamera>();
+    v->Priority = CameraManager::kIdlePriority;
+    v->fieldOfView = s.fieldOfView;
+    go->transform()->set_position(s.position);
+    go->transform()->LookAt(s.lookAt);
+    go->SetActive(false);
+    manager->cameras.push_back({s.name, v});
+  }
+  managerObject->SetActive(true);
+  return manager;
+}
+
+// One model per character, all standing on the same spot; only the saved one shows at first.
+std::vector<engine::Ref<GameObject>> BuildCharacterModels() {
+  std::vector<engine::Ref<GameObject>> out;
+  GameObject* root = GameObject::Create("MenuCharacters");
+  RuntimeVariables* vars = RuntimeVariables::Instance();
+  const auto list = vars && vars->meshWithAvatar ? vars->meshWithAvatar : engine::Resources::Load<MeshWithAvatar>(kCharacterList);
+  const int count = list ? static_cast<int>(list->playerAvatarAndMeshList.size()) : 0;
+  for (int i = 0; i < count; ++i) {
+    auto body = engine::Resources::Load<engine::Template>(kCharacterBodyPrefix + std::to_string(i));
+    GameObject* model = body ? engine::Instantiate(*body, root->transform()) : nullptr;
+    if (!model) continue;
+    model->transform()->set_localPosition(kCharacterSpot);
+    model->transform()->set_localRotation(engine::math::Euler(0.f, kCharacterYaw, 0.f));
+    model->SetActive(i == 0);
+    out.push_back(model);
+  }
+  return out;
+}
+
+// A round chip with an amount and a "+" button (coins, diamonds).
+engine::Button* CurrencyChip(const std::string& name, engine::Transform* bar, float x, const engine::Color& icon,
+                             int amount) {
+  GameObject* chip = ui::Element(name, bar, ui::kRight, ui::kRight, {x, 0}, {300, 84});
+  ui::Panel(chip, pal::ButtonFace, 42.f);
+  GameObject* coin = ui::Element("Icon", chip->transform(), ui::kLeft, ui::kLeft, {10, 0}, {64, 64});
+  ui::Panel(coin, icon, 32.f);
+  GameObject* value = ui::Element(name == "Coins" ? "CoinText" : "DiamondText", chip->transform(), ui::kLeft, ui::kLeft,
+                                  {86, 0}, {140, 70});
+  ui::Label("Text", value->transform(), fmt::format("{}", amount), 44.f, pal::TextLight, engine::TextAnchor::MiddleLeft);
+  return ui::TextButton("Add", chip->transform(), ui::kRight, ui::kRight, {-8, 0}, {68, 68}, "+", pal::Accent,
+                        pal::TextDark, 54.f);
+}
+
+TopBar* BuildTopBar(engine::Transform* canvas, engine::Button*& leaderButton) {
+  GameObject* bar = GameObject::Create("TopBar", canvas);
+  engine::RectTransform* r = engine::RectTransform::Of(bar);
+  r->anchorMin = {0.f, 1.f};
+  r->anchorMax = {1.f, 1.f};
+  r->pivot = {0.5f, 1.f};
+  r->set_anchoredPosition({0, 0});
+  r->set_sizeDelta({0, 130});
+  ui::Panel(bar, pal::PanelDark, 0.f);
+  auto* top = bar->AddComponent<TopBar>();
+
+  GameObject* backGroup = ui::Element("WithBackBtn", bar->transform(), ui::kLeft, ui::kLeft, {30, 0}, {260, 96});
+  top->withBackBtn = backGroup;
+  top->backBtn = ui::TextButton("BackButton", backGroup->transform(), ui::kLeft, ui::kLeft, {0, 0}, {240, 92}, "< BACK",
+                                pal::AccentBlue, pal::TextLight, 46.f);
+  backGroup->SetActive(false);
+
+  GameObject* profile = ui::Element("ProfileData", bar->transform(), ui::kLeft, ui::kLeft, {30, 0}, {620, 104});
+  auto* selector = profile->AddComponent<AvatarSelector>();
+  selector->avatars = engine::Resources::Load<LevelRenderers>(templates::kAvatarSprites);
+  GameObject* avatar = ui::Element("Avatar", profile->transform(), ui::kLeft, ui::kLeft, {0, 0}, {104, 104});
+  auto* avatarImage = ui::Panel(avatar, pal::TextLight, 52.f);
+  if (selector->avatars) avatarImage->sprite = selector->avatars->At(MatchLinks::LastCharacterSelected());
+  selector->avatarImage = avatarImage;
+  GameObject* nameBox = ui::Element("PlayerName", profile->transform(), ui::kLeft, ui::kLeft, {124, 0}, {480, 80});
+  ui::Panel(nameBox, pal::ButtonFace, 20.f);
+  auto* field = nameBox->AddComponent<engine::InputField>();
+  field->readOnly = true;
+  field->textComponent = ui::Label("Text", nameBox->transform(), "", 44.f, pal::TextLight, engine::TextAnchor::MiddleLeft);
+  engine::RectTransform::Of(field->textComponent->gameObject())->Stretch(24, 0, 16, 0);
+  selector->playerName = field;
+  top->profileData = profile;
+
+  const std::shared_ptr<GameData> data = GameDataAccessor::gameData;
+  top->addCoin = CurrencyChip("Coins", bar->transform(), -560, pal::Accent, data ? data->totalCoins : 0);
+  top->addDiamond = CurrencyChip("Diamonds", bar->transform(), -240, pal::AccentBlue, data ? data->totalDiamonds : 0);
+  top->profileBtn = ui::TextButton("ProfileButton", bar->transform(), ui::kRight, ui::kRight, {-30, 0}, {180, 84},
+                                   "PROFILE", pal::AccentBlue, pal::TextLight, 36.f);
+  leaderButton = ui::TextButton("LeaderButton", bar->transform(), ui::kRight, ui::kRight, {-890, 0}, {84, 84}, "#",
+                                pal::Accent, pal::TextDark, 50.f);
+  return top;
+}
+
+// Where the leaderboard panel goes: a titled panel with Close until the leaderboard exists.
+GameObject* BuildLeaderBoardPlace(engine::Transform* canvas) {
+  GameObject* place = BuildPlaceholderPanel("LEADERBOARD");
+  place->set_name("LeaderBoardPanel");
+  place->transform()->SetParent(canvas, false);
+  // It is an overlay, not a panel of the history: Close goes home.
+  for (auto* button : place->GetComponentsInChildren<engine::Button>(true)) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([place = engine::Ref<GameObject>(place)] {
+      if (place) place->SetActive(false);
+      if (GlobalUIManager* manager = GlobalUIManager::Instance()) manager->ShowMainMenu();
+    });
+  }
+  place->SetActive(false);
+  return place;
 }
 
 void BuildUIScene() {
-  engine::GameObject* root = ui::CanvasRoot("MenuCanvas", 0);
-  engine::GameObject* card = ui::Element("Card", root->transform(), ui::kCentre, ui::kCentre, {0, 0}, {900, 460});
-  ui::Panel(card, pal::PanelDark, 36.f);
-  engine::GameObject* title = ui::Element("Title", card->transform(), ui::kTop, ui::kTop, {0, -40}, {820, 140});
-  ui::Label("Text", title->transform(), "PICKLEBALL", 110.f, pal::Accent);
-  engine::Button* play = ui::TextButton("PlayButton", card->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0, 60}, {480, 130},
-                                        "PLAY MATCH", pal::AccentBlue, pal::TextLight, 56.f);
-  play->onClick.AddListener([] { StartNewMatch(); });
-  engine::SceneManager::LoadScene(kEnvScene, engine::LoadSceneMode::Additive);
+  CameraManager* cameras = BuildMenuCameras();
+  std::vector<engine::Ref<GameObject>> models = BuildCharacterModels();
+
+  GameObject* canvas = ui::CanvasRoot("MenuCanvas", 0);
+  GameObject* panels = GameObject::Create("Panels", canvas->transform());
+  engine::RectTransform::Of(panels)->Stretch();
+  engine::Button* leaderButton = nullptr;
+  TopBar* topBar = BuildTopBar(canvas->transform(), leaderButton);
+  GameObject* leaderBoard = BuildLeaderBoardPlace(canvas->transform());
+
+  GameObject* managerObject = GameObject::Create("GlobalUIManager");
+  auto* manager = managerObject->AddComponent<GlobalUIManager>();
+  manager->cameraManager = cameras;
+  manager->allUiParent = panels->transform();
+  manager->topBar = topBar;
+  manager->leaderButton = leaderButton;
+  manager->firebaseLeaderBoardUIManager = leaderBoard;
+  manager->characters = std::move(models);
 }
 
 }  // namespace
@@ -57,6 +213,9 @@ void PrepareQuickMatch() {
   if (!vars->randomNames.empty()) vars->GetRandomName();
 }
 
-void RegisterUIScene() { engine::SceneManager::Register(kUIScene, BuildUIScene); }
+void RegisterUIScene() {
+  engine::SceneManager::Register(kUIScene, BuildUIScene);
+  RegisterMenuPanelTemplates();
+}
 
 }  // namespace content
