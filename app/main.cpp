@@ -17,11 +17,14 @@
 #include "GameVersion.h"
 #include "engine/Engine.h"
 #include "engine/online/Http.h"
+#include "engine/core/FindObjects.h"
+#include "engine/diag/CrashHandler.h"
 #include "engine/render/Renderer.h"
 #include "match/GameManager.h"
 #include "match/RuntimeVariables.h"
 #include "match/UIManager.h"
 #include "services/OnlineServices.h"
+#include "services/LogManager.h"
 #include "tools/Autopilot.h"
 
 namespace {
@@ -41,6 +44,9 @@ constexpr const char* kUsage =
     "  --log-stderr       echo the log to stderr\n"
     "  --services FILE    services configuration (default: services.json in the data folder)\n"
     "  --fault KEY=VALUE  make a local online stand-in fail, hang or delay (repeatable)\n"
+    "  --save-logs-at-exit  write the captured log to Logs.txt in the data folder at the end\n"
+    "  --crash KIND       crash on purpose once started (segv, abort, bus or fpe), to check the\n"
+    "                     crash report written to the data folder's crashes folder\n"
     "  --help             this text\n";
 
 struct Options {
@@ -56,6 +62,8 @@ struct Options {
   bool logStderr = false;
   std::string services;
   std::vector<std::string> faults;
+  bool saveLogsAtExit = false;
+  std::string crash;
 };
 
 // Size of an offscreen screenshot.
@@ -108,6 +116,16 @@ class MatchReport {
   bool result_ = false;
 };
 
+// Crashes on purpose, in a function of its own so that the report's stack trace names it.
+[[gnu::noinline]] void ForcedFault(const std::string& kind) {
+  engine::Log::Info("Crashing on purpose: " + kind);
+  if (kind == "abort") std::abort();
+  if (kind == "bus") std::raise(SIGBUS);
+  if (kind == "fpe") std::raise(SIGFPE);
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+}
+
 volatile std::sig_atomic_t g_signalled = 0;
 void OnSignal(int) { g_signalled = 1; }
 
@@ -156,6 +174,11 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       o.autoplay = true;
     } else if (a == "--log-stderr") {
       o.logStderr = true;
+    } else if (a == "--save-logs-at-exit") {
+      o.saveLogsAtExit = true;
+    } else if (a == "--crash") {
+      if (!value(o.crash) || (o.crash != "segv" && o.crash != "abort" && o.crash != "bus" && o.crash != "fpe"))
+        return fail("--crash needs segv, abort, bus or fpe");
     } else if (a == "--dt") {
       // Below a tenth of a millisecond a run would never reach its end.
       if (!value(v) || !ParseDouble(v, d) || d < kMinDt || d > 1)
@@ -208,6 +231,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (opt.seed) engine::Random::InitState(*opt.seed);
+  engine::CrashHandler::Install(engine::Application::persistentDataPath() + "/crashes", engine::Application::version());
 
   // A window where a display exists and one is wanted; else headless, rendering offscreen only
   // for a screenshot.
@@ -249,6 +273,7 @@ int main(int argc, char** argv) {
   }
   // The start-up services first, then the scene asked for; a match stands on the "Env" court.
   engine::SceneManager::LoadSceneNow(content::kStartupScene);
+  if (!opt.crash.empty()) ForcedFault(opt.crash);
   if (opt.scene == content::kGamePlayScene) content::PrepareQuickMatch();
   if (opt.scene != content::kStartupScene) engine::SceneManager::LoadSceneNow(opt.scene);
   if (opt.scene == content::kGamePlayScene)
@@ -287,6 +312,12 @@ int main(int argc, char** argv) {
     ++frames;
     if (report.Frame() && resultAt < 0) resultAt = elapsed;
     if (toResult && resultAt >= 0 && elapsed >= resultAt + kAfterResult) break;
+  }
+  if (opt.saveLogsAtExit) {
+    if (LogManager* logs = engine::FindObjectOfType<LogManager>(true))
+      logs->SaveLogsToFile();
+    else
+      std::fprintf(stderr, "pickleball: no LogManager to save the log\n");
   }
   engine::Loop::Shutdown();
   // A request still hanging is cut off here, so quitting never waits on the network.

@@ -13,6 +13,9 @@
 #include "engine/core/Scene.h"
 #include "match/GameStatus.h"
 #include "match/RuntimeVariables.h"
+#include "services/BackTraceInitializer.h"
+#include "services/CrashReportClient.h"
+#include "services/LogManager.h"
 
 namespace content {
 
@@ -41,6 +44,11 @@ class ProfileLoader : public engine::Behaviour {
 // none of them meets a copy of itself.
 void RegisterStartupScene() {
   engine::SceneManager::Register(kStartupScene, [] {
+    // First, so that it captures the lines of everything after it.
+    engine::GameObject::Create("LogManager")->AddComponent<LogManager>();
+    auto* diagnostics = engine::GameObject::Create("CrashReports");
+    diagnostics->AddComponent<CrashReportClient>();
+    diagnostics->AddComponent<BackTraceInitializer>();
     engine::GameObject::Create("GameDataAccessor")->AddComponent<GameDataAccessor>();
     engine::GameObject::Create("ProfileLoader")->AddComponent<ProfileLoader>();
     auto* sound = engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
