@@ -35,7 +35,10 @@ constexpr const char* kUsage =
     "  --dt S             headless frame step in seconds (default 1/64)\n"
     "  --seed N           seed of the random source\n"
     "  --data-dir DIR     folder of the save file (default: the XDG data folder)\n"
-    "  --scene NAME       scene to start in after the start-up scene (default: a match)\n"
+    "  --scene NAME       scene to start in after the start-up scene (default: none, the splash\n"
+    "                     leads to the menus; GamePlay plays a match)\n"
+    "  --exit-on-scene N  stop once scene N is active (exit code 3 if it never is); a headless\n"
+    "                     start-up stops at UIScene, or after 60 s of game time\n"
     "  --seconds S        time to run (a headless match runs to its end, other headless runs 3 s;\n"
     "                     a window runs until closed)\n"
     "  --autoplay         a bot plays the human side (always on in a headless match)\n"
@@ -54,7 +57,8 @@ struct Options {
   double dt = 1.0 / 64.0;
   std::optional<unsigned long long> seed;
   std::string dataDir;
-  std::string scene = content::kGamePlayScene;
+  std::string scene = content::kStartupScene;
+  std::string exitOnScene;
   std::optional<double> seconds;
   bool autoplay = false;
   std::string screenshot;
@@ -73,6 +77,8 @@ constexpr int kShotHeight = 720;
 // A headless match stops this long after its result panel opened, or at this much game time.
 constexpr double kAfterResult = 1.0;
 constexpr double kMatchTimeLimit = 3600.0;
+// A headless start-up that has not reached the menus by then is stuck.
+constexpr double kStartupTimeLimit = 60.0;
 
 // Prints each judged point and the match's result as the run goes.
 class MatchReport {
@@ -200,6 +206,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
     } else if (a == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+    } else if (a == "--exit-on-scene") {
+      if (!value(o.exitOnScene) || o.exitOnScene.empty()) return fail("--exit-on-scene needs a scene name");
     } else if (a == "--services") {
       if (!value(o.services) || o.services.empty()) return fail("--services needs a file");
     } else if (a == "--fault") {
@@ -223,7 +231,9 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
-  engine::Log::SetStderr(opt.logStderr);
+  // A headless start-up shows what it does through its log lines.
+  const bool headlessStartup = opt.scene == content::kStartupScene && (opt.headless || !DisplayAvailable());
+  engine::Log::SetStderr(opt.logStderr || (headlessStartup && opt.screenshot.empty()));
   engine::Application::SetIdentity("pickleball", PICKLEBALL_VERSION);
   if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
   if (std::string e = OnlineServices::Configure(opt.services, opt.faults); !e.empty()) {
@@ -286,8 +296,12 @@ int main(int argc, char** argv) {
   // runs to its result.
   const double shotAt = opt.at.value_or(1.0);
   const bool toResult = match && !windowed && !opt.seconds && opt.screenshot.empty();
-  const double seconds =
-      opt.seconds.value_or(windowed ? 0.0 : (toResult ? kMatchTimeLimit : (opt.screenshot.empty() ? 3.0 : shotAt + opt.dt)));
+  const bool toMenu = headlessStartup && !opt.seconds && opt.screenshot.empty();
+  if (toMenu && opt.exitOnScene.empty()) opt.exitOnScene = content::kUIScene;
+  const double seconds = opt.seconds.value_or(
+      windowed ? 0.0 : (toResult ? kMatchTimeLimit : (toMenu ? kStartupTimeLimit : (opt.screenshot.empty() ? 3.0 : shotAt + opt.dt))));
+  double sceneReachedAt = -1.0;
+  std::string lastActive;
   double resultAt = -1.0;
   const bool limited = opt.seconds.has_value() || !windowed;
   bool shotRequested = false;
@@ -312,6 +326,14 @@ int main(int argc, char** argv) {
     ++frames;
     if (report.Frame() && resultAt < 0) resultAt = elapsed;
     if (toResult && resultAt >= 0 && elapsed >= resultAt + kAfterResult) break;
+    if (!opt.exitOnScene.empty()) {
+      const engine::Scene* now = engine::SceneManager::GetActiveScene();
+      lastActive = now ? now->name() : "none";
+      if (now && now->name() == opt.exitOnScene) {
+        sceneReachedAt = elapsed;
+        break;
+      }
+    }
   }
   if (opt.saveLogsAtExit) {
     if (LogManager* logs = engine::FindObjectOfType<LogManager>(true))
@@ -328,11 +350,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const engine::Scene* active = engine::SceneManager::GetActiveScene();
   const std::string step = windowed ? std::string() : fmt::format(" of {:.4f} s", opt.dt);
   std::printf("pickleball: ran scene '%s' %s for %.2f s of game time (%lld frames%s), %d errors logged; data folder %s\n",
               opt.scene.c_str(), windowed ? "in a window" : "headless", elapsed, frames, step.c_str(), errors,
               engine::Application::persistentDataPath().c_str());
-  (void)active;
+  if (!opt.exitOnScene.empty()) {
+    if (sceneReachedAt < 0) {
+      std::printf("pickleball: scene '%s' was not reached; the active scene is '%s'\n", opt.exitOnScene.c_str(),
+                  lastActive.c_str());
+      return 3;
+    }
+    std::printf("pickleball: scene '%s' reached at %.2f s of game time\n", opt.exitOnScene.c_str(), sceneReachedAt);
+  }
   return 0;
 }

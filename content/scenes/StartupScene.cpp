@@ -3,6 +3,7 @@
 #include "audio/SoundClips.h"
 #include "audio/SoundManager.h"
 #include "content/Content.h"
+#include "content/scenes/StartupOnline.h"
 #include "content/templates/Templates.h"
 #include "data/GameDataAccessor.h"
 #include "data/PlayerProfileManager.h"
@@ -43,6 +44,7 @@ class ProfileLoader : public engine::Behaviour {
 // The first scene of a run: the persistent services live here. It is never loaded again, so
 // none of them meets a copy of itself.
 void RegisterStartupScene() {
+  RegisterStartupTemplates();
   engine::SceneManager::Register(kStartupScene, [] {
     // First, so that it captures the lines of everything after it.
     engine::GameObject::Create("LogManager")->AddComponent<LogManager>();
@@ -61,6 +63,11 @@ void RegisterStartupScene() {
     vars->hudUIPrefab = engine::Resources::Load<engine::Template>(templates::kHud);
 
     engine::GameObject::Create("QualitySettingManager")->AddComponent<QualitySettingManager>();
+
+    // Diagnostics (the log file, crash reports) go here, beside the other run-long services.
+
+    // The splash, the online start-up and the version gate, which end in the menus.
+    BuildStartupSplash();
   });
 }
 
