@@ -516,7 +516,8 @@ struct Renderer::Impl {
     return glm::ortho(-kShadowExtent, kShadowExtent, -kShadowExtent, kShadowExtent, 0.f, kShadowDepth) * view;
   }
 
-  void ShadowPass(const std::vector<DrawItem>& items, const glm::mat4& lightVP, int size) {
+  // Only what a camera drawing to the screen sees casts a shadow (layerMask).
+  void ShadowPass(const std::vector<DrawItem>& items, const glm::mat4& lightVP, int size, std::uint32_t layerMask) {
     if (size != shadowSize) {
       if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
       if (shadowMap) glDeleteTextures(1, &shadowMap);
@@ -545,6 +546,7 @@ struct Renderer::Impl {
     Uniform(depthProgram, "uLightViewProj", lightVP);
     for (const DrawItem& it : items) {
       if (it.material->transparent || it.material->shader == ShaderKind::VertexColor) continue;
+      if (!((layerMask >> it.layer) & 1u)) continue;
       GpuMesh& g = Upload(*it.mesh);
       if (it.submesh >= static_cast<int>(g.ranges.size())) continue;
       Uniform(depthProgram, "uModel", it.model);
@@ -861,7 +863,12 @@ void Renderer::Render() {
   const Color lightColor = sun ? sun->color * sun->intensity : Color(0.9f);
   const bool shadows = sun && sun->shadows && q.shadowResolution > 0;
   const glm::mat4 lightVP = Impl::LightViewProj(lightDir);
-  if (shadows) r.ShadowPass(items, lightVP, q.shadowResolution);
+  // A model that only a camera drawing into a texture sees (a character card's, standing at the
+  // origin) throws no shadow into the scene's own view.
+  std::uint32_t shadowLayers = 0;
+  for (const Camera* cam : cameras)
+    if (!cam->targetTexture) shadowLayers |= cam->cullingMask;
+  if (shadows) r.ShadowPass(items, lightVP, q.shadowResolution, shadowLayers);
 
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
     if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
