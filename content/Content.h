@@ -17,6 +17,9 @@ constexpr int Character = 13;
 constexpr int Zone = 14;      // target and kitchen volumes the ball never bounces on
 constexpr int FirstCharacterPreview = 16;  // "Character_1" onwards
 constexpr int CharacterPreviewCount = 8;
+// The preview layers together: a view of the scene itself leaves them out, because the preview
+// models stand at the origin.
+constexpr unsigned CharacterPreviewMask = ((1u << CharacterPreviewCount) - 1u) << FirstCharacterPreview;
 }  // namespace layers
 
 // The scene the executable starts in.

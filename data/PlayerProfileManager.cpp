@@ -29,7 +29,10 @@ void PlayerProfileManager::Awake() {
 
 void PlayerProfileManager::Start() {
   const auto& record = GameDataAccessor::gameData;
-  const int character = record ? record->lastCharacterSelected : 0;
+  LoadCurrentPlayerInfo(record ? record->lastCharacterSelected : 0);
+}
+
+void PlayerProfileManager::LoadCurrentPlayerInfo(int character) {
   const std::string path = fmt::format("PlayerInfo/Player_{}", character);
   CurrentPlayerInfo = engine::Resources::Load<PlayerInfo>(path);
   if (!CurrentPlayerInfo) engine::Log::Warning(fmt::format("The owned character's asset \"{}\" is missing.", path));

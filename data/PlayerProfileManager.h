@@ -23,8 +23,12 @@ class PlayerProfileManager : public engine::Behaviour {
   static PlayerProfileManager* Instance();
 
   PlayerProfile* CurrentPlayer() const { return _currentPlayer.get(); }
-  // The data asset of the character the player owned at launch; none when it is missing.
+  // The data asset of the character the player owns; none when it is missing.
   std::shared_ptr<PlayerInfo> CurrentPlayerInfo;
+  // Reads CurrentPlayerInfo for a character index: at the first frame for the saved character,
+  // and again whenever the player chooses one, so that the comparison and the result panel
+  // show the character now owned.
+  void LoadCurrentPlayerInfo(int character);
 
   // Builds the current profile from the save record: its name, and its stats object (shared)
   // or fresh stats when the record has none.

@@ -3,7 +3,6 @@
 #include "data/PlayerProfileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
-#include "services/Analytics.h"
 
 std::function<void(const MatchServices::MatchResult&)> MatchServices::creditHook;
 std::function<void(const std::string&)> MatchServices::analyticsHook;
@@ -18,8 +17,9 @@ const bool g_reset = engine::Run::OnReset([] {
 // This build has no ad network: the banner is a no-op.
 void MatchServices::ShowBanner() { (void)g_reset; }
 
+// This build has no analytics back end: events go to the log only.
 void MatchServices::LogEvent(const std::string& name) {
-  Analytics::LogEvent(name);
+  engine::Log::Info("Analytics event: " + name);
   if (analyticsHook) analyticsHook(name);
 }
 

@@ -1,6 +1,7 @@
 // The menu's panel templates under "UIPanels/". Every type first gets a placeholder; the panels
 // that exist replace theirs below.
 #include "content/Menu.h"
+#include "content/CharacterPanel.h"
 #include "content/Content.h"
 #include "content/Match.h"
 #include "engine/core/Scene.h"
@@ -87,6 +88,7 @@ void RegisterMenuPanelTemplates() {
     return root;
   });
   // Built panels replace their placeholders here, one line each.
+  RegisterCharacterPanelTemplates();
 }
 
 }  // namespace content

@@ -59,6 +59,8 @@ CameraManager* BuildMenuCameras() {
   main->set_tag(engine::Camera::kMainCameraTag);
   auto* cam = main->AddComponent<engine::Camera>();
   cam->fieldOfView = kMenuShots[0].fieldOfView;
+  // The character cards' models stand at the origin, each for its own card's camera only.
+  cam->cullingMask = ~layers::CharacterPreviewMask;
   main->AddComponent<engine::CameraBrain>();
   main->transform()->set_position(kMenuShots[0].position);
   main->transform()->LookAt(kMenuShots[0].lookAt);
