@@ -17,11 +17,14 @@
 #include "GameVersion.h"
 #include "engine/Engine.h"
 #include "engine/online/Http.h"
+#include "engine/core/FindObjects.h"
+#include "engine/diag/CrashHandler.h"
 #include "engine/render/Renderer.h"
 #include "match/GameManager.h"
 #include "match/RuntimeVariables.h"
 #include "match/UIManager.h"
 #include "services/OnlineServices.h"
+#include "services/LogManager.h"
 #include "tools/Autopilot.h"
 
 namespace {
@@ -32,7 +35,10 @@ constexpr const char* kUsage =
     "  --dt S             headless frame step in seconds (default 1/64)\n"
     "  --seed N           seed of the random source\n"
     "  --data-dir DIR     folder of the save file (default: the XDG data folder)\n"
-    "  --scene NAME       scene to start in after the start-up scene (default: a match)\n"
+    "  --scene NAME       scene to start in after the start-up scene (default: none, the splash\n"
+    "                     leads to the menus; GamePlay plays a match)\n"
+    "  --exit-on-scene N  stop once scene N is active (exit code 3 if it never is); a headless\n"
+    "                     start-up stops at UIScene, or after 60 s of game time\n"
     "  --seconds S        time to run (a headless match runs to its end, other headless runs 3 s;\n"
     "                     a window runs until closed)\n"
     "  --autoplay         a bot plays the human side (always on in a headless match)\n"
@@ -41,6 +47,9 @@ constexpr const char* kUsage =
     "  --log-stderr       echo the log to stderr\n"
     "  --services FILE    services configuration (default: services.json in the data folder)\n"
     "  --fault KEY=VALUE  make a local online stand-in fail, hang or delay (repeatable)\n"
+    "  --save-logs-at-exit  write the captured log to Logs.txt in the data folder at the end\n"
+    "  --crash KIND       crash on purpose once started (segv, abort, bus or fpe), to check the\n"
+    "                     crash report written to the data folder's crashes folder\n"
     "  --help             this text\n";
 
 struct Options {
@@ -48,7 +57,8 @@ struct Options {
   double dt = 1.0 / 64.0;
   std::optional<unsigned long long> seed;
   std::string dataDir;
-  std::string scene = content::kGamePlayScene;
+  std::string scene = content::kStartupScene;
+  std::string exitOnScene;
   std::optional<double> seconds;
   bool autoplay = false;
   std::string screenshot;
@@ -56,6 +66,8 @@ struct Options {
   bool logStderr = false;
   std::string services;
   std::vector<std::string> faults;
+  bool saveLogsAtExit = false;
+  std::string crash;
 };
 
 // Size of an offscreen screenshot.
@@ -65,6 +77,8 @@ constexpr int kShotHeight = 720;
 // A headless match stops this long after its result panel opened, or at this much game time.
 constexpr double kAfterResult = 1.0;
 constexpr double kMatchTimeLimit = 3600.0;
+// A headless start-up that has not reached the menus by then is stuck.
+constexpr double kStartupTimeLimit = 60.0;
 
 // Prints each judged point and the match's result as the run goes.
 class MatchReport {
@@ -107,6 +121,16 @@ class MatchReport {
   Score last_;
   bool result_ = false;
 };
+
+// Crashes on purpose, in a function of its own so that the report's stack trace names it.
+[[gnu::noinline]] void ForcedFault(const std::string& kind) {
+  engine::Log::Info("Crashing on purpose: " + kind);
+  if (kind == "abort") std::abort();
+  if (kind == "bus") std::raise(SIGBUS);
+  if (kind == "fpe") std::raise(SIGFPE);
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+}
 
 volatile std::sig_atomic_t g_signalled = 0;
 void OnSignal(int) { g_signalled = 1; }
@@ -156,6 +180,11 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       o.autoplay = true;
     } else if (a == "--log-stderr") {
       o.logStderr = true;
+    } else if (a == "--save-logs-at-exit") {
+      o.saveLogsAtExit = true;
+    } else if (a == "--crash") {
+      if (!value(o.crash) || (o.crash != "segv" && o.crash != "abort" && o.crash != "bus" && o.crash != "fpe"))
+        return fail("--crash needs segv, abort, bus or fpe");
     } else if (a == "--dt") {
       // Below a tenth of a millisecond a run would never reach its end.
       if (!value(v) || !ParseDouble(v, d) || d < kMinDt || d > 1)
@@ -177,6 +206,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
     } else if (a == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+    } else if (a == "--exit-on-scene") {
+      if (!value(o.exitOnScene) || o.exitOnScene.empty()) return fail("--exit-on-scene needs a scene name");
     } else if (a == "--services") {
       if (!value(o.services) || o.services.empty()) return fail("--services needs a file");
     } else if (a == "--fault") {
@@ -200,7 +231,9 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
-  engine::Log::SetStderr(opt.logStderr);
+  // A headless start-up shows what it does through its log lines.
+  const bool headlessStartup = opt.scene == content::kStartupScene && (opt.headless || !DisplayAvailable());
+  engine::Log::SetStderr(opt.logStderr || (headlessStartup && opt.screenshot.empty()));
   engine::Application::SetIdentity("pickleball", PICKLEBALL_VERSION);
   if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
   if (std::string e = OnlineServices::Configure(opt.services, opt.faults); !e.empty()) {
@@ -208,6 +241,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (opt.seed) engine::Random::InitState(*opt.seed);
+  engine::CrashHandler::Install(engine::Application::persistentDataPath() + "/crashes", engine::Application::version());
 
   // A window where a display exists and one is wanted; else headless, rendering offscreen only
   // for a screenshot.
@@ -249,6 +283,7 @@ int main(int argc, char** argv) {
   }
   // The start-up services first, then the scene asked for; a match stands on the "Env" court.
   engine::SceneManager::LoadSceneNow(content::kStartupScene);
+  if (!opt.crash.empty()) ForcedFault(opt.crash);
   if (opt.scene == content::kGamePlayScene) content::PrepareQuickMatch();
   if (opt.scene != content::kStartupScene) engine::SceneManager::LoadSceneNow(opt.scene);
   if (opt.scene == content::kGamePlayScene)
@@ -261,8 +296,12 @@ int main(int argc, char** argv) {
   // runs to its result.
   const double shotAt = opt.at.value_or(1.0);
   const bool toResult = match && !windowed && !opt.seconds && opt.screenshot.empty();
-  const double seconds =
-      opt.seconds.value_or(windowed ? 0.0 : (toResult ? kMatchTimeLimit : (opt.screenshot.empty() ? 3.0 : shotAt + opt.dt)));
+  const bool toMenu = headlessStartup && !opt.seconds && opt.screenshot.empty();
+  if (toMenu && opt.exitOnScene.empty()) opt.exitOnScene = content::kUIScene;
+  const double seconds = opt.seconds.value_or(
+      windowed ? 0.0 : (toResult ? kMatchTimeLimit : (toMenu ? kStartupTimeLimit : (opt.screenshot.empty() ? 3.0 : shotAt + opt.dt))));
+  double sceneReachedAt = -1.0;
+  std::string lastActive;
   double resultAt = -1.0;
   const bool limited = opt.seconds.has_value() || !windowed;
   bool shotRequested = false;
@@ -287,6 +326,20 @@ int main(int argc, char** argv) {
     ++frames;
     if (report.Frame() && resultAt < 0) resultAt = elapsed;
     if (toResult && resultAt >= 0 && elapsed >= resultAt + kAfterResult) break;
+    if (!opt.exitOnScene.empty()) {
+      const engine::Scene* now = engine::SceneManager::GetActiveScene();
+      lastActive = now ? now->name() : "none";
+      if (now && now->name() == opt.exitOnScene) {
+        sceneReachedAt = elapsed;
+        break;
+      }
+    }
+  }
+  if (opt.saveLogsAtExit) {
+    if (LogManager* logs = engine::FindObjectOfType<LogManager>(true))
+      logs->SaveLogsToFile();
+    else
+      std::fprintf(stderr, "pickleball: no LogManager to save the log\n");
   }
   engine::Loop::Shutdown();
   // A request still hanging is cut off here, so quitting never waits on the network.
@@ -297,11 +350,17 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const engine::Scene* active = engine::SceneManager::GetActiveScene();
   const std::string step = windowed ? std::string() : fmt::format(" of {:.4f} s", opt.dt);
   std::printf("pickleball: ran scene '%s' %s for %.2f s of game time (%lld frames%s), %d errors logged; data folder %s\n",
               opt.scene.c_str(), windowed ? "in a window" : "headless", elapsed, frames, step.c_str(), errors,
               engine::Application::persistentDataPath().c_str());
-  (void)active;
+  if (!opt.exitOnScene.empty()) {
+    if (sceneReachedAt < 0) {
+      std::printf("pickleball: scene '%s' was not reached; the active scene is '%s'\n", opt.exitOnScene.c_str(),
+                  lastActive.c_str());
+      return 3;
+    }
+    std::printf("pickleball: scene '%s' reached at %.2f s of game time\n", opt.exitOnScene.c_str(), sceneReachedAt);
+  }
   return 0;
 }

@@ -11,7 +11,6 @@ find_package(benchmark CONFIG)
 find_package(CURL REQUIRED)
 find_package(SQLiteCpp REQUIRED CONFIG)
 find_package(Backward REQUIRED CONFIG PATHS /usr/lib/backward)
-# cpp-httplib is header-only on Debian with a shared build beside it; tests use the header.
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 if(NOT TARGET httplib::httplib)
   add_library(httplib::httplib INTERFACE IMPORTED)

@@ -7,6 +7,7 @@
 #include "content/art/ArtKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/assets/JsonNumbers.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -147,12 +148,12 @@ AiAim* BuildAiAim(engine::Transform* parent) {
   auto* go = engine::GameObject::Create("AiAim", parent);
   auto* aim = go->AddComponent<AiAim>();
   if (auto json = engine::Resources::ReadAssetJson(kAiAimAsset); json && json->is_object()) {
-    Read(*json, "radius", aim->radius);
-    Read(*json, "numberOfPoints", aim->numberOfPoints);
-    Read(*json, "startAngle", aim->startAngle);
+    engine::ReadBounded(*json, "radius", aim->radius, 0.f, AiAim::kMaxRadius, "AiAim data");
+    engine::ReadBounded(*json, "numberOfPoints", aim->numberOfPoints, 0, AiAim::kMaxPoints, "AiAim data");
+    engine::ReadBounded(*json, "startAngle", aim->startAngle, -3600.f, 3600.f, "AiAim data");
     Read(*json, "clockwise", aim->clockwise);
     Read(*json, "use3D", aim->use3D);
-    Read(*json, "targetIndex", aim->targetIndex);
+    engine::ReadBounded(*json, "targetIndex", aim->targetIndex, -AiAim::kMaxPoints, AiAim::kMaxPoints, "AiAim data");
     if (json->contains("planeNormal")) {
       const engine::Json& n = (*json)["planeNormal"];
       if (n.is_array() && n.size() == 3 && n[0].is_number() && n[1].is_number() && n[2].is_number())

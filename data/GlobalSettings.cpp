@@ -13,8 +13,11 @@ void Bad(const std::string& key, const char* expected) {
   engine::Log::Warning(fmt::format("GlobalSettings: \"{}\" should be {}; the default is kept.", key, expected));
 }
 
+// No setting of the game needs a number this large; a larger one is a broken file.
+constexpr double kLimit = 1e6;
+
 void ReadFloat(const engine::Json& v, const std::string& key, float& out) {
-  if (v.is_number() && std::isfinite(static_cast<float>(v.get<double>())))
+  if (v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= kLimit)
     out = static_cast<float>(v.get<double>());
   else
     Bad(key, "a number");

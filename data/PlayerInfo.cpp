@@ -2,19 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/JsonNumbers.h"
 #include "engine/core/Log.h"
 
 namespace {
 
 template <class T>
 void ReadNumber(const engine::Json& json, const char* key, T& field) {
-  const auto it = json.find(key);
-  if (it == json.end()) return;
-  if (!it->is_number()) {
-    engine::Log::Warning(fmt::format("PlayerInfo: \"{}\" should be a number; it stays {}.", key, field));
-    return;
-  }
-  field = it->get<T>();
+  // Far beyond any stat or size a card shows; a wilder number is a broken file.
+  constexpr T kLimit = static_cast<T>(1000000);
+  engine::ReadBounded(json, key, field, static_cast<T>(-kLimit), kLimit, "PlayerInfo");
 }
 
 // The asset at the path under key, or none (logged) when the key is not a path or names nothing.

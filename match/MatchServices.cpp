@@ -3,6 +3,7 @@
 #include "data/PlayerProfileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
+#include "services/Analytics.h"
 
 std::function<void(const MatchServices::MatchResult&)> MatchServices::creditHook;
 std::function<void(const std::string&)> MatchServices::analyticsHook;
@@ -17,9 +18,8 @@ const bool g_reset = engine::Run::OnReset([] {
 // This build has no ad network: the banner is a no-op.
 void MatchServices::ShowBanner() { (void)g_reset; }
 
-// This build has no analytics back end: events go to the log only.
 void MatchServices::LogEvent(const std::string& name) {
-  engine::Log::Info("Analytics event: " + name);
+  Analytics::LogEvent(name);
   if (analyticsHook) analyticsHook(name);
 }
 

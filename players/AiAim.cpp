@@ -1,5 +1,7 @@
 #include "players/AiAim.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -97,8 +99,9 @@ void AiAim::Start() { BuildRing(); }
 void AiAim::Update() { BuildRing(); }
 
 void AiAim::OnValidate() {
-  numberOfPoints = std::max(kMinPoints, numberOfPoints);
+  numberOfPoints = std::clamp(numberOfPoints, kMinPoints, kMaxPoints);
   if (!(radius >= kMinRadius)) radius = kMinRadius;
+  if (radius > kMaxRadius) radius = kMaxRadius;
   if (!(pointSize >= kMinPointSize)) pointSize = kMinPointSize;
   if (!std::isfinite(startAngle)) startAngle = 0.f;
   if (engine::math::Normalized(planeNormal) == Vector3(0) || !std::isfinite(planeNormal.x + planeNormal.y + planeNormal.z))

@@ -58,7 +58,10 @@ class AiAim : public engine::Behaviour {
   void OnValidate() override;
 
   static constexpr int kMinPoints = 3;
+  // A ring of more points than this is no finer to play against, only larger.
+  static constexpr int kMaxPoints = 360;
   static constexpr float kMinRadius = 0.1f;
+  static constexpr float kMaxRadius = 20.f;
   static constexpr float kMinPointSize = 0.01f;
 
  private:

@@ -4,9 +4,15 @@
 
 #include <cmath>
 
+#include "engine/assets/JsonNumbers.h"
 #include "engine/core/Log.h"
 
 namespace {
+constexpr float kMaxPeakHeight = 20.f;
+constexpr float kMinTravelTime = 0.05f;
+constexpr float kMaxTravelTime = 10.f;
+constexpr float kMaxBounceDistance = 30.f;
+
 bool ReadFloat(const engine::Json& json, const char* key, float& out) {
   if (!json.contains(key)) return true;
   const auto& v = json[key];
@@ -47,14 +53,18 @@ std::shared_ptr<ShotTypeData> ShotTypeData::FromJson(const engine::Json& json) {
     else
       engine::Log::Warning("Shot type data: \"shotDescription\" is not text; it is left empty.");
   }
-  ReadFloat(json, "peakHeight", data->peakHeight);
+  // Flights longer than a few seconds would leave a point that never ends.
+  const std::string where = fmt::format("Shot type data {}", ToString(data->typeOfShot));
+  engine::ReadBounded(json, "peakHeight", data->peakHeight, 0.f, kMaxPeakHeight, where);
   const bool travelRead = json.contains("travelTime") && json["travelTime"].is_number();
-  ReadFloat(json, "travelTime", data->travelTime);
-  if ((json.contains("travelTime") && !travelRead) || !(data->travelTime > 0.f) || !std::isfinite(data->travelTime)) {
+  float travel = data->travelTime;
+  ReadFloat(json, "travelTime", travel);
+  if ((json.contains("travelTime") && !travelRead) || !(travel > 0.f) || !std::isfinite(travel)) {
     engine::Log::Error(fmt::format("Shot type data {}: the travel time must be a finite number above 0; the asset is rejected.",
                                    ToString(data->typeOfShot)));
     return nullptr;
   }
+  engine::ReadBounded(json, "travelTime", data->travelTime, kMinTravelTime, kMaxTravelTime, where);
   if (json.contains("bounceDirection")) {
     const auto& v = json["bounceDirection"];
     bool ok = v.is_array() && v.size() == 3;
@@ -64,7 +74,7 @@ std::shared_ptr<ShotTypeData> ShotTypeData::FromJson(const engine::Json& json) {
     else
       engine::Log::Warning("Shot type data: \"bounceDirection\" is not three numbers; the default (0, 0, 1) is kept.");
   }
-  ReadFloat(json, "baseBounceDistance", data->baseBounceDistance);
-  ReadFloat(json, "bounceTravelTime", data->bounceTravelTime);
+  engine::ReadBounded(json, "baseBounceDistance", data->baseBounceDistance, 0.f, kMaxBounceDistance, where);
+  engine::ReadBounded(json, "bounceTravelTime", data->bounceTravelTime, kMinTravelTime, kMaxTravelTime, where);
   return data;
 }

@@ -3,6 +3,7 @@
 #include "audio/SoundClips.h"
 #include "audio/SoundManager.h"
 #include "content/Content.h"
+#include "content/scenes/StartupOnline.h"
 #include "content/templates/Templates.h"
 #include "data/GameDataAccessor.h"
 #include "data/PlayerProfileManager.h"
@@ -13,6 +14,9 @@
 #include "engine/core/Scene.h"
 #include "match/GameStatus.h"
 #include "match/RuntimeVariables.h"
+#include "services/BackTraceInitializer.h"
+#include "services/CrashReportClient.h"
+#include "services/LogManager.h"
 
 namespace content {
 
@@ -40,7 +44,13 @@ class ProfileLoader : public engine::Behaviour {
 // The first scene of a run: the persistent services live here. It is never loaded again, so
 // none of them meets a copy of itself.
 void RegisterStartupScene() {
+  RegisterStartupTemplates();
   engine::SceneManager::Register(kStartupScene, [] {
+    // First, so that it captures the lines of everything after it.
+    engine::GameObject::Create("LogManager")->AddComponent<LogManager>();
+    auto* diagnostics = engine::GameObject::Create("CrashReports");
+    diagnostics->AddComponent<CrashReportClient>();
+    diagnostics->AddComponent<BackTraceInitializer>();
     engine::GameObject::Create("GameDataAccessor")->AddComponent<GameDataAccessor>();
     engine::GameObject::Create("ProfileLoader")->AddComponent<ProfileLoader>();
     auto* sound = engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
@@ -53,6 +63,11 @@ void RegisterStartupScene() {
     vars->hudUIPrefab = engine::Resources::Load<engine::Template>(templates::kHud);
 
     engine::GameObject::Create("QualitySettingManager")->AddComponent<QualitySettingManager>();
+
+    // Diagnostics (the log file, crash reports) go here, beside the other run-long services.
+
+    // The splash, the online start-up and the version gate, which end in the menus.
+    BuildStartupSplash();
   });
 }
 

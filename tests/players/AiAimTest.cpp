@@ -90,3 +90,16 @@ TEST_F(AiAimTest, BadCountsNeverBreakTheRing) {
 }
 
 }  // namespace
+
+namespace {
+// A ring asked for from a broken data file stays small enough to build every frame.
+TEST_F(AiAimTest, WildRingSizesAreHeldToTheirLimits) {
+  aim->numberOfPoints = 100000000;
+  aim->radius = 1e30f;
+  aim->OnValidate();
+  Step();
+  ASSERT_TRUE(aim->WorldPoints());
+  EXPECT_EQ(aim->WorldPoints()->size(), static_cast<size_t>(AiAim::kMaxPoints));
+  EXPECT_EQ(aim->radius, AiAim::kMaxRadius);
+}
+}  // namespace

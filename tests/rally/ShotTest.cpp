@@ -78,6 +78,19 @@ TEST_F(ShotTest, AssetsAreValidatedAtLoad) {
   EXPECT_EQ(lenient->peakHeight, 2.f);
   EXPECT_EQ(log->Count(engine::LogType::Warning), 1);
 
+  // Numbers beyond any playable flight keep the defaults, so a point still ends.
+  for (const char* wild : {R"({"typeOfShot":"Flat","travelTime":630})", R"({"typeOfShot":"Flat","travelTime":1e30})",
+                           R"({"typeOfShot":"Flat","bounceTravelTime":1e30,"peakHeight":1e9})"}) {
+    SCOPED_TRACE(wild);
+    log->Clear();
+    auto data = ShotTypeData::FromJson(engine::Json::parse(wild));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->TravelTime(), 1.f);
+    EXPECT_EQ(data->BounceTravelTime(), 0.8f);
+    EXPECT_EQ(data->PeakHeight(), 2.f);
+    EXPECT_GE(log->Count(engine::LogType::Warning), 1);
+  }
+
   // The shipped set: every type loads, Dink first.
   auto shipped = content::ShotTypeAssets();
   ASSERT_EQ(shipped.size(), 5u);
