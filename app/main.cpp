@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/LuckyShot.h"
 #include "content/Match.h"
 #include "GameVersion.h"
 #include "engine/Engine.h"
+#include "engine/core/FindObjects.h"
 #include "engine/online/Http.h"
 #include "engine/core/FindObjects.h"
 #include "engine/diag/CrashHandler.h"
@@ -23,6 +25,7 @@
 #include "match/GameManager.h"
 #include "match/RuntimeVariables.h"
 #include "match/UIManager.h"
+#include "modes/LuckyShot.h"
 #include "services/OnlineServices.h"
 #include "services/LogManager.h"
 #include "tools/Autopilot.h"
@@ -39,8 +42,9 @@ constexpr const char* kUsage =
     "                     leads to the menus; GamePlay plays a match)\n"
     "  --exit-on-scene N  stop once scene N is active (exit code 3 if it never is); a headless\n"
     "                     start-up stops at UIScene, or after 60 s of game time\n"
-    "  --seconds S        time to run (a headless match runs to its end, other headless runs 3 s;\n"
-    "                     a window runs until closed)\n"
+    "  --seconds S        time to run (a headless match, and a headless Lucky Shot round with\n"
+    "                     --autoplay, run to their end; other headless runs 3 s; a window runs\n"
+    "                     until closed)\n"
     "  --autoplay         a bot plays the human side (always on in a headless match)\n"
     "  --screenshot FILE  write a PNG of the frame at --at S (offscreen without a display)\n"
     "  --at S             time of the screenshot (default 1)\n"
@@ -131,6 +135,35 @@ class MatchReport {
   volatile int* nowhere = nullptr;
   *nowhere = 1;
 }
+
+// Prints each launch attempt, each target hit and the result of a Lucky Shot round.
+class LuckyShotReport {
+ public:
+  LuckyShotReport() {
+    LuckyShot::stepHook = [this](const std::string& step) { Step(step); };
+  }
+  ~LuckyShotReport() { LuckyShot::stepHook = nullptr; }
+  bool done() const { return done_; }
+
+ private:
+  void Step(const std::string& step) {
+    const double now = engine::Time::timeAsDouble();
+    LuckyShot* round = engine::FindObjectOfType<LuckyShot>();
+    if (step.rfind("attempt ", 0) == 0) {
+      std::printf("%6.2f s  %s of %d\n", now, step.c_str(), round ? round->poolSize : 0);
+    } else if (step.rfind("hit ", 0) == 0) {
+      std::printf("%6.2f s  target %s: %d pts\n", now, step.c_str(), round ? round->hitCount : 0);
+    } else if (step.rfind("popup: ", 0) == 0) {
+      std::printf("%6.2f s  result: %s, %d of %d targets hit\n", now, step.substr(7).c_str(), round ? round->hitCount : 0,
+                  LuckyShot::kHitsToWin);
+      done_ = true;
+    } else {
+      return;
+    }
+    std::fflush(stdout);
+  }
+  bool done_ = false;
+};
 
 volatile std::sig_atomic_t g_signalled = 0;
 void OnSignal(int) { g_signalled = 1; }
@@ -286,16 +319,18 @@ int main(int argc, char** argv) {
   if (!opt.crash.empty()) ForcedFault(opt.crash);
   if (opt.scene == content::kGamePlayScene) content::PrepareQuickMatch();
   if (opt.scene != content::kStartupScene) engine::SceneManager::LoadSceneNow(opt.scene);
-  if (opt.scene == content::kGamePlayScene)
+  const bool lucky = opt.scene == content::kLuckyShotScene;
+  if (opt.scene == content::kGamePlayScene || lucky)
     engine::SceneManager::LoadSceneNow(content::kEnvScene, engine::LoadSceneMode::Additive);
   const bool match = opt.scene == content::kGamePlayScene;
   if (opt.autoplay || (match && !windowed)) Autopilot::Create(opt.seed.value_or(1));
   MatchReport report;
+  LuckyShotReport luckyReport;
 
   // Windowed runs go on until the window closes, unless a time limit is given; a headless match
   // runs to its result.
   const double shotAt = opt.at.value_or(1.0);
-  const bool toResult = match && !windowed && !opt.seconds && opt.screenshot.empty();
+  const bool toResult = (match || (lucky && opt.autoplay)) && !windowed && !opt.seconds && opt.screenshot.empty();
   const bool toMenu = headlessStartup && !opt.seconds && opt.screenshot.empty();
   if (toMenu && opt.exitOnScene.empty()) opt.exitOnScene = content::kUIScene;
   const double seconds = opt.seconds.value_or(
@@ -324,7 +359,7 @@ int main(int argc, char** argv) {
     engine::Loop::Frame(dt);
     elapsed += dt;
     ++frames;
-    if (report.Frame() && resultAt < 0) resultAt = elapsed;
+    if ((report.Frame() || luckyReport.done()) && resultAt < 0) resultAt = elapsed;
     if (toResult && resultAt >= 0 && elapsed >= resultAt + kAfterResult) break;
     if (!opt.exitOnScene.empty()) {
       const engine::Scene* now = engine::SceneManager::GetActiveScene();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/InputBindings.h"
+#include "content/LuckyShot.h"
 #include "content/Opponent.h"
 #include "content/Match.h"
 #include "content/Players.h"
@@ -73,6 +74,7 @@ void RegisterAll() {
   RegisterResultPanelTemplates();
   RegisterCutsceneTemplates();
   RegisterGamePlayScene();
+  RegisterLuckyShotScene();
   RegisterUIScene();
   RegisterStadiumTemplates();
 }

@@ -127,7 +127,9 @@ void HitterBase::PerformHit() {
   TennisBall* ball = currentBall.get();
   const Vector3 start = ball ? ball->transform()->position() : s;
   ShotManager* shots = shotManager.get();
-  currentBall = shots ? shots->ExecuteShot(currentShotType, start, finalTargetPosition, 1.f, 0.f, this) : nullptr;
+  // The ball this hitter detected, which need not be the shot service's current one.
+  currentBall = shots && ball ? shots->ExecuteShot(ball, currentShotType, start, finalTargetPosition, 1.f, 0.f, this)
+                              : nullptr;
   RallySounds::PlayRacketHit();
   OnHitExecuted();
   if (engine::Component* impulse = impulseSource.get()) impulse->CallMethod("GenerateImpulse");

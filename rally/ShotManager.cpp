@@ -38,12 +38,17 @@ std::shared_ptr<ShotTypeData> ShotManager::GetShotData(ShotType type) const {
 TennisBall* ShotManager::ExecuteShot(ShotType shotType, const engine::Vector3& startPosition,
                                      const engine::Vector3& targetPosition, float powerFactor, float spinFactor,
                                      HitterBase* hitter) {
+  return ExecuteShot(currentBall.get(), shotType, startPosition, targetPosition, powerFactor, spinFactor, hitter);
+}
+
+TennisBall* ShotManager::ExecuteShot(TennisBall* ball, ShotType shotType, const engine::Vector3& startPosition,
+                                     const engine::Vector3& targetPosition, float powerFactor, float spinFactor,
+                                     HitterBase* hitter) {
   auto data = GetShotData(shotType);
   if (!data) {
     engine::Log::Error(fmt::format("Shot type {0} not found in available shots!", ToString(shotType)));
     return nullptr;
   }
-  TennisBall* ball = currentBall.get();
   if (!ball) {
     engine::Log::Error(fmt::format("ShotManager has no ball to launch the {} shot.", ToString(shotType)));
     return nullptr;

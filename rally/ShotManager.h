@@ -32,6 +32,11 @@ class ShotManager : public engine::Behaviour {
   // the type is not registered (nothing is launched then).
   TennisBall* ExecuteShot(ShotType shotType, const engine::Vector3& startPosition, const engine::Vector3& targetPosition,
                           float powerFactor = 1.f, float spinFactor = 0.f, HitterBase* hitter = nullptr);
+  // The same for a given ball: a hitter launches the ball it detected, which need not be the
+  // current one (the ball machine makes its next, still hidden ball current early).
+  TennisBall* ExecuteShot(TennisBall* ball, ShotType shotType, const engine::Vector3& startPosition,
+                          const engine::Vector3& targetPosition, float powerFactor = 1.f, float spinFactor = 0.f,
+                          HitterBase* hitter = nullptr);
   std::shared_ptr<ShotTypeData> GetShotData(ShotType type) const;
   // A registered type at random; the first registered one while the ball is in the kitchen.
   ShotType GetRandomShotType() const;

@@ -1,22 +1,31 @@
 #include "tools/Autopilot.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "content/InputBindings.h"
+#include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "match/ControlGuidePanel.h"
 #include "match/GameManager.h"
+#include "modes/LuckyShot.h"
+#include "modes/LuckyShotData.h"
+#include "modes/LuckyTarget.h"
 #include "players/LocomotionState.h"
 #include "players/Player.h"
 #include "players/PlayerHit.h"
 #include "players/ServiceState.h"
 #include "rally/AimMovement.h"
+#include "rally/ColliderDetector.h"
 #include "rally/MatchConductor.h"
 #include "rally/Shot.h"
 #include "rally/ShotManager.h"
@@ -87,7 +96,17 @@ void Autopilot::Update() {
     aimChosen_ = false;
     Stick({0.f, 0.f});
   }
-  if (!match) return;
+  if (!match) {
+    LuckyShot* round = engine::FindObjectOfType<LuckyShot>();
+    if (round != round_.get()) {
+      round_ = round;
+      guideAt_ = -1.f;
+      swingDecided_ = false;
+      Stick({0.f, 0.f});
+    }
+    if (round) LuckyRound(*round);
+    return;
+  }
   ControlGuide(*match);
   if (!match->player || !match->player->statemachine) return;
   if (match->player->statemachine->GetStateComponent<ServiceState>())
@@ -209,4 +228,109 @@ void Autopilot::Rally(GameManager& match) {
   shot_ = ChooseShot(hitter->shotManager.get(), Vector3(me.x, strikeHeight, me.z), Vector3(to.x, ball->courtHeight, to.z),
                      locomotion->IsDinkingMode());
   engine::Input::scripted().Press(shot_);
+}
+
+Vector3 Autopilot::PredictTarget(const LuckyTarget& target, float ahead) {
+  const auto& w = target.waypoints;
+  const Vector3 now = target.transform()->position();
+  const int n = static_cast<int>(w.size());
+  const float legTime = target.moveDuration;
+  if (n < 2 || legTime <= 0.f || target.randomizeMovement || !target.gameObject()->activeInHierarchy()) return now;
+  int from = std::clamp(target.currentWaypointIndex, 0, n - 1);
+  int to = (from + 1) % n;
+  // How far along its leg it is, turned back into time through the legs' in-out sine.
+  const float length = glm::length(w[static_cast<size_t>(to)] - w[static_cast<size_t>(from)]);
+  const float part = length > 1e-4f ? std::clamp(glm::length(now - w[static_cast<size_t>(from)]) / length, 0.f, 1.f) : 1.f;
+  float t = std::acos(1.f - 2.f * part) / glm::pi<float>() * legTime + std::max(0.f, ahead);
+  while (t >= legTime) {
+    t -= legTime;
+    from = to;
+    to = (to + 1) % n;
+  }
+  const float eased = 0.5f * (1.f - std::cos(glm::pi<float>() * t / legTime));
+  return glm::mix(w[static_cast<size_t>(from)], w[static_cast<size_t>(to)], eased);
+}
+
+void Autopilot::LuckyRound(LuckyShot& round) {
+  const float now = engine::Time::time();
+  // The controls guide: a moment to read it, then Continue as a tap would.
+  if (engine::Button* next = round.continueBtn.get(); next && next->gameObject()->activeInHierarchy()) {
+    if (guideAt_ < 0.f) guideAt_ = now + Uniform(serveThinkMin, serveThinkMax);
+    if (now >= guideAt_) next->Click();
+    return;
+  }
+  Player* player = round.player.get();
+  PlayerHit* hitter = player ? player->hitting.get() : nullptr;
+  TennisBall* ball = round.ball.get();
+  if (!hitter) return;
+  auto* locomotion = player->statemachine ? player->statemachine->GetStateComponent<LocomotionState>() : nullptr;
+  const Vector3 me = hitter->transform()->position();
+  // The machine feeds a spot in front of the body, and the body runs in to meet each ball: between
+  // balls it walks back to where the round put it.
+  const Vector2 stance = round.luckyShotData ? Horizontal(round.luckyShotData->serviceInfo.playerData.position) : readySpot;
+  const auto walkBack = [&] { Stick(locomotion && locomotion->isPlayerAllowToMove ? StickTowards(Horizontal(me), stance) : Vector2(0.f)); };
+  if (!ball || !ball->gameObject()->activeInHierarchy()) {
+    walkBack();
+    swingDecided_ = false;
+    return;
+  }
+  AimMovement* marker = player->aim.get();
+  const Vector3 v = ball->velocity;
+  const bool incoming = ball->LastHitBy() != hitter && ball->IsMoving() && v.z < 0.f;
+  const float speed = std::max(0.1f, glm::length(Vector2(v.x, v.z)));
+
+  if (incoming && marker && marker->isAllowToMove) {
+    // Aim: the landing point that takes the return through the target, a little above its middle,
+    // at the moment it gets there.
+    const LuckyTarget* target = round.colliderDetect ? round.colliderDetect->gameObject()->GetComponent<LuckyTarget>() : nullptr;
+    ShotManager* shots = hitter->shotManager.get();
+    auto data = shots ? shots->GetShotData(ShotType::Flat) : nullptr;
+    if (target && data) {
+      const Shot shot(Shot(*data), shots->powerMultiplier, 0.f);
+      const float travel = shot.travelTime;
+      const Vector3 from(me.x, strikeHeightLucky, me.z + strikeAhead);
+      // Until the strike: to the ball's landing, then the bounce's way to the body.
+      const float toLanding = glm::length(Horizontal(ball->TargetPosition()) - Horizontal(ball->transform()->position())) / speed;
+      const float toStrike = (ball->numberCourtBounces == 0 ? toLanding : 0.f) + 0.05f;
+      Vector3 best = target->transform()->position();
+      float bestError = 1e9f;
+      for (float beyond = 0.3f; beyond <= 3.f; beyond += 0.1f) {
+        for (int pass = 0; pass < 2; ++pass) {
+          const Vector3 at = PredictTarget(*target, toStrike + (pass == 0 ? 0.6f : 0.8f) * travel);
+          const float landZ = at.z + beyond;
+          const float f = (at.z - from.z) / (landZ - from.z);
+          if (f <= 0.f || f >= 1.f) continue;
+          const float vy = (0.f - from.y + 0.5f * kGravity * travel * travel) / travel;
+          const float tt = f * travel;
+          const float h = from.y + vy * tt - 0.5f * kGravity * tt * tt;
+          const Vector3 aimed = PredictTarget(*target, toStrike + tt);
+          const float err = std::abs(h - targetHeight);
+          if (err < bestError) {
+            bestError = err;
+            best = Vector3(from.x + (aimed.x - from.x) / f, 0.f, landZ);
+          }
+        }
+      }
+      aim_ = Horizontal(best);
+    }
+    Stick(StickTowards(Horizontal(marker->transform()->position()), aim_));
+  } else if (incoming && locomotion && locomotion->isPlayerAllowToMove) {
+    // The body is the stick's again: step across into the ball's line.
+    Stick(StickTowards(Horizontal(me), Vector2(ball->transform()->position().x, me.z)));
+  } else if (!incoming) {
+    walkBack();
+  } else {
+    Stick({0.f, 0.f});
+  }
+
+  const Vector3 toMe = me - ball->transform()->position();
+  if (!incoming || !ball->CanBeHit() || toMe.z > 0.f) {
+    swingDecided_ = false;
+    return;
+  }
+  if (swingDecided_) return;
+  if (glm::length(Vector2(toMe.x, toMe.z)) / speed > Uniform(pressLeadMin, pressLeadMax)) return;
+  swingDecided_ = true;
+  if (Uniform(0.f, 1.f) < missChance) return;
+  engine::Input::scripted().Press(content::input::kTopSpin);
 }

@@ -8,6 +8,8 @@
 #include "engine/core/Object.h"
 
 class GameManager;
+class LuckyShot;
+class LuckyTarget;
 class ShotManager;
 
 // The autoplay bot: plays the human side of a match through the scripted input source as a
@@ -15,8 +17,9 @@ class ShotManager;
 // steers the aim marker away from the opponent (deep to the open side, now and then short), and
 // when the body is its own to steer it runs towards the landing point or back to the baseline.
 // It presses a shot button once the ball is about to reach the hit zone, picking a shot that
-// clears the net towards the marker, and now and then it is not in time. Seeded, so a run can be
-// replayed.
+// clears the net towards the marker, and now and then it is not in time. In Lucky Shot it aims
+// each return through where the moving target will be when the ball gets there. Seeded, so a run
+// can be replayed.
 class Autopilot : public engine::Behaviour {
  public:
   explicit Autopilot(std::uint64_t seed = 1) : rng_(seed) {}
@@ -54,6 +57,12 @@ class Autopilot : public engine::Behaviour {
   float stickRange = 1.2f;
   float closeEnough = 0.15f;
 
+  // Lucky Shot: the height the return should pass the target at.
+  float targetHeight = 0.75f;
+  // Where the bot expects to strike the machine's ball, relative to the body.
+  float strikeHeightLucky = 0.3f;
+  float strikeAhead = 0.5f;
+
   // Makes the bot on its own object, surviving the per-point reloads.
   static Autopilot* Create(std::uint64_t seed);
 
@@ -64,6 +73,10 @@ class Autopilot : public engine::Behaviour {
   void ControlGuide(GameManager& match);
   void Serve(GameManager& match);
   void Rally(GameManager& match);
+  // The target practice: Continue, then aim every return at the moving target.
+  void LuckyRound(LuckyShot& round);
+  // Where the target will stand `ahead` seconds from now, from its loop of waypoints.
+  static engine::Vector3 PredictTarget(const LuckyTarget& target, float ahead);
   // The spot the next shot goes to, chosen once per incoming ball.
   engine::Vector2 ChooseAim(bool dinking);
   // The shot button for a strike from `from` towards `to`: one whose arc clears the net.
@@ -76,6 +89,7 @@ class Autopilot : public engine::Behaviour {
 
   std::mt19937_64 rng_;
   engine::Ref<GameManager> match_;
+  engine::Ref<LuckyShot> round_;
   float serveAt_ = -1.f;
   float guideAt_ = -1.f;
   bool swingDecided_ = false;

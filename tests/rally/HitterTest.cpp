@@ -205,3 +205,21 @@ TEST_F(HitterTest, IsAIReadsTheClassName) {
 }
 
 }  // namespace
+
+// The shot service may have made another ball current since the hitter saw its own (the ball
+// machine does so with its next, still hidden ball): the strike launches the ball in the zone.
+TEST_F(HitterTest, StrikeLaunchesTheBallTheHitterDetected) {
+  auto* hitter = MakeTestHitter("Hitter", {0, 0, -6}, {0, 1, -5}, {4, 2, 3});
+  auto* seen = Ball({0, 1, -5});
+  Step(3);
+  ASSERT_TRUE(hitter->ballIsTriggered);
+  auto* next = Ball({0, 1, 7});  // now the service's current ball
+  ASSERT_EQ(manager->currentBall.get(), next);
+  hitter->currentShotType = ShotType::Flat;
+  hitter->ExecuteHit();
+  Step(10);
+  EXPECT_TRUE(seen->isMoving);
+  EXPECT_EQ(seen->LastHitBy(), hitter);
+  EXPECT_FALSE(next->isMoving);
+  EXPECT_EQ(next->LastHitBy(), nullptr);
+}
