@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <csignal>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -166,7 +167,13 @@ class LuckyShotReport {
 };
 
 volatile std::sig_atomic_t g_signalled = 0;
-void OnSignal(int) { g_signalled = 1; }
+// The run ends at the end of this frame; should that take more than a second, the alarm ends
+// the process (the save file is written by rename, so it stays whole). A second signal ends
+// it at once.
+void OnSignal(int) {
+  g_signalled = 1;
+  alarm(1);
+}
 
 bool DisplayAvailable() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -261,8 +268,12 @@ int main(int argc, char** argv) {
   Options opt;
   if (auto code = Parse(argc, argv, opt)) return *code;
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  struct sigaction onSignal {};
+  onSignal.sa_handler = OnSignal;
+  onSignal.sa_flags = SA_RESETHAND;
+  sigemptyset(&onSignal.sa_mask);
+  sigaction(SIGINT, &onSignal, nullptr);
+  sigaction(SIGTERM, &onSignal, nullptr);
 
   // A headless start-up shows what it does through its log lines.
   const bool headlessStartup = opt.scene == content::kStartupScene && (opt.headless || !DisplayAvailable());

@@ -134,8 +134,9 @@ void QualitySettingManager::Start() {
   const int ceiling = remembered.chosenLevel.value_or(engine::QualitySettings::GetQualityLevel());
   engine::QualitySettings::SetCeilingLevel(ceiling);
   engine::Renderer* renderer = engine::Run::Find<engine::Renderer>();
-  // Headless runs draw nothing: the memory rule and the player's choice are all there is.
-  if (!renderer || !renderer->isOpen() || engine::Application::isHeadless()) {
+  // Runs that draw nothing, or only a screenshot, have no frame rate to keep: the memory rule
+  // and the player's choice are all there is.
+  if (!renderer || !renderer->isOpen() || renderer->drawsOnlyForScreenshots()) {
     if (remembered.chosenLevel) engine::QualitySettings::SetQualityLevel(ceiling);
     return;
   }

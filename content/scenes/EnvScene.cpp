@@ -252,6 +252,9 @@ void BuildEnv() {
   light->color = engine::Rgb(0xFFF4E0);
   light->intensity = 0.8f;
   sun->transform()->set_rotation(engine::math::Euler(52, -35, 0));
+  // Shadows where the game is played: the court and the run-off around it.
+  light->shadowCentre = engine::Vector3(0);
+  light->shadowRadius = 12.f;
   engine::RenderSettings::set_ambientLight(engine::Rgb(0x7A8599));
 
   // Depth of field for the pause and the menus, off until asked for.

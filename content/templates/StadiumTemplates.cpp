@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Run.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "stadium/CourtShaders.h"
 #include "stadium/Env.h"
@@ -104,21 +105,29 @@ void StandRows(Mesh& m, const Vector3& origin, const Vector3& along, const Vecto
 }
 
 std::shared_ptr<Mesh> CrowdMesh(const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,
-                                float firstTop, int people, unsigned seed);
+                                float firstTop, int people, unsigned seed, bool simple);
 
-// Spectators sitting on the rows: a body and a head each.
+// Spectators sitting on the rows: a body and a head each. They sit outside the field of play
+// and cast no shadow; the lowest quality draws them with a tenth of the triangles.
 void AddCrowd(Transform* parent, const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,
               float firstTop, int people, unsigned seed) {
-  auto crowd = Cached(fmt::format("Crowd_{}", seed), [&] { return CrowdMesh(origin, along, out, length, rows, firstTop, people, seed); });
-  art::MeshObject("Crowd", parent, crowd, {art::Solid(engine::colors::White, "Crowd")}, layers::Wall);
+  auto crowd = Cached(fmt::format("Crowd_{}", seed), [&] { return CrowdMesh(origin, along, out, length, rows, firstTop, people, seed, false); });
+  auto simple = Cached(fmt::format("CrowdSimple_{}", seed), [&] { return CrowdMesh(origin, along, out, length, rows, firstTop, people, seed, true); });
+  GameObject* go = art::MeshObject("Crowd", parent, crowd, {art::Solid(engine::colors::White, "Crowd")}, layers::Wall);
+  go->GetComponent<engine::MeshFilter>()->simpleMesh = simple;
+  go->GetComponent<engine::MeshRenderer>()->castShadows = false;
 }
 
 std::shared_ptr<Mesh> CrowdMesh(const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,
-                                float firstTop, int people, unsigned seed) {
+                                float firstTop, int people, unsigned seed, bool simple) {
   auto crowd = std::make_shared<Mesh>();
-  crowd->name = "Crowd";
-  static const auto body = Mesh::Capsule(0.2f, 0.75f, 8);
-  static const auto head = Mesh::Sphere(0.12f, 8, 6);
+  crowd->name = simple ? "CrowdSimple" : "Crowd";
+  static const auto fullBody = Mesh::Capsule(0.2f, 0.75f, 8);
+  static const auto fullHead = Mesh::Sphere(0.12f, 8, 6);
+  static const auto simpleBody = Mesh::Cylinder(0.19f, 0.7f, 6);
+  static const auto simpleHead = Mesh::Sphere(0.12f, 5, 3);
+  const auto& body = simple ? simpleBody : fullBody;
+  const auto& head = simple ? simpleHead : fullHead;
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> u(0.f, 1.f);
   const Vector3 up(0, 1, 0);

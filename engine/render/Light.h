@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/render/Color.h"
 
 namespace engine {
@@ -11,6 +12,10 @@ class Light final : public Component {
   Color color{1, 0.97f, 0.92f, 1};
   float intensity = 1.f;
   bool shadows = true;
+  // Where shadows are drawn: the shadow map covers this sphere (the field of play), so its
+  // texels go where they are seen; casters outside it cast none.
+  Vector3 shadowCentre{0};
+  float shadowRadius = 34.f;
 };
 
 }  // namespace engine

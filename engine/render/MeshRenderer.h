@@ -30,6 +30,10 @@ class MeshRenderer final : public Component {
   std::shared_ptr<Material> MaterialFor(int submesh) const;
   static std::shared_ptr<Material> DefaultMaterial();
 
+  // Whether it darkens what lies behind it from the sun. Large dressing that never moves and
+  // sits outside the field of play (a crowd) is cheaper without.
+  bool castShadows = true;
+
  private:
   std::vector<std::shared_ptr<Material>> sharedMaterials_;
   bool ownCopies_ = false;

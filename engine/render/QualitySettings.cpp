@@ -32,10 +32,10 @@ const std::vector<QualityLevel>& QualitySettings::levels() {
   // Low draws no shadows, no multisampling and the crowd's simple stand-ins at three quarters
   // of the window's resolution: a software renderer can hold the frame rate with it.
   static const std::vector<QualityLevel> table{
-      {"Low", 0.75f, 0, 0, 2, true},
-      {"Medium", 1.f, 2, 1024, 3, false},
-      {"High", 1.f, 4, 2048, 4, false},
-      {"Ultra", 1.f, 8, 4096, 6, false},
+      {"Low", 0.75f, 0, 0, 2, true, 1.f, false},
+      {"Medium", 1.f, 2, 1024, 3, false, 4.f},
+      {"High", 1.f, 4, 2048, 4, false, 8.f},
+      {"Ultra", 1.f, 8, 2048, 6, false, 8.f},
   };
   return table;
 }

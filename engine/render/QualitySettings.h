@@ -17,6 +17,10 @@ struct QualityLevel {
   int dofSamples = 4;
   // Meshes that offer a simpler stand-in draw it (crowds, far dressing).
   bool simpleMeshes = false;
+  // Anisotropic filtering of textures seen at a slant, 1 for none.
+  float anisotropy = 1.f;
+  // Textures blend two mip levels (else the nearer one alone).
+  bool trilinear = true;
 };
 
 // The table of quality levels, the one in use, the highest one allowed and the scene resolution.

@@ -1,3 +1,5 @@
+// The window, the frame's passes (shadow, cameras, post effect) and the frame's pacing. The
+// GLSL programs are in RenderShaders, what lives on the card in RenderResources.
 // epoxy must come before any other GL header.
 #include <epoxy/gl.h>
 
@@ -11,11 +13,11 @@
 #include "engine/render/PngFile.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
-#include <thread>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <unordered_map>
+#include <thread>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/FindObjects.h"
@@ -36,250 +38,18 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderResources.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderShaders.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/Volume.h"
 
 namespace engine {
 
+using render_gl::GpuMesh;
+
 namespace {
-
-const char* kSceneVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec2 uUvScale;
-uniform mat4 uLightViewProj;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vLightPos;
-void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
-  vNormal = uNormalMat * aNormal;
-  vUv = aUv * uUvScale;
-  vColor = aColor;
-  vLightPos = uLightViewProj * world;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kSceneFs = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLightPos;
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
-uniform sampler2D uEmissionTex;
-uniform sampler2D uShadowMap;
-uniform int uHasEmissionTex;
-uniform vec4 uEmission;
-uniform int uShader;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uShadows;
-uniform float uShadowTexel;
-out vec4 fragColor;
-float Lit() {
-  if (uShadows == 0) return 1.0;
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float lit = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y) {
-      float d = texture(uShadowMap, p.xy + vec2(x, y) * uShadowTexel).r;
-      lit += (p.z - 0.0006 > d) ? 0.0 : 1.0;
-    }
-  return lit / 9.0;
-}
-void main() {
-  vec4 base = uColor * texture(uMainTex, vUv) * vColor;
-  vec3 emission = uEmission.rgb;
-  if (uHasEmissionTex != 0) emission *= texture(uEmissionTex, vUv).rgb;
-  if (uShader == 0) {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0) * Lit();
-    base.rgb = base.rgb * (uAmbient + uLightColor * diffuse);
-  }
-  fragColor = vec4(base.rgb + emission, base.a);
-}
-)";
-
-const char* kDepthVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
-)";
-const char* kDepthFs = R"(#version 330 core
-void main() {}
-)";
-
-const char* kQuadVs = R"(#version 330 core
-const vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
-out vec2 vUv;
-void main() {
-  vec2 c = corners[gl_VertexID];
-  vUv = c * 0.5 + 0.5;
-  gl_Position = vec4(c, 0.0, 1.0);
-}
-)";
-
-// Copies the scene, or blurs it along one axis weighted by how far each pixel is from the focus.
-const char* kPostFs = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uColor;
-uniform sampler2D uSharp;
-uniform sampler2D uDepth;
-uniform int uMode;
-uniform vec2 uStep;
-uniform int uTaps;
-uniform float uNear;
-uniform float uFar;
-uniform float uFocus;
-uniform float uRange;
-out vec4 fragColor;
-float Blur(vec2 uv) {
-  float z = texture(uDepth, uv).r * 2.0 - 1.0;
-  float d = 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
-  return clamp(abs(d - uFocus) / max(uRange, 0.001), 0.0, 1.0);
-}
-void main() {
-  if (uMode == 0) { fragColor = vec4(texture(uColor, vUv).rgb, 1.0); return; }
-  float amount = Blur(vUv);
-  vec3 sum = vec3(0.0);
-  float weight = 0.0;
-  for (int i = -uTaps; i <= uTaps; ++i) {
-    float w = exp(-float(i * i) / float(uTaps * uTaps + 1));
-    sum += texture(uColor, vUv + uStep * float(i) * amount).rgb * w;
-    weight += w;
-  }
-  vec3 blurred = sum / weight;
-  if (uMode == 2) blurred = mix(texture(uSharp, vUv).rgb, blurred, amount);
-  fragColor = vec4(blurred, 1.0);
-}
-)";
-
-GLuint Compile(GLenum kind, const char* source) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char info[1024];
-    glGetShaderInfoLog(s, sizeof info, nullptr, info);
-    Log::Error(fmt::format("A shader did not compile: {}", info));
-  }
-  return s;
-}
-
-GLuint Program(const char* vs, const char* fs) {
-  GLuint p = glCreateProgram();
-  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char info[1024];
-    glGetProgramInfoLog(p, sizeof info, nullptr, info);
-    Log::Error(fmt::format("A shader did not link: {}", info));
-  }
-  return p;
-}
-
-struct GpuMesh {
-  GLuint vao = 0, vbo = 0, ebo = 0;
-  std::uint32_t version = 0;
-  std::vector<std::pair<GLsizei, GLsizei>> ranges;  // first index, count per submesh
-};
-
-struct GpuTexture {
-  GLuint texture = 0;
-  GLuint fbo = 0;
-  GLuint depth = 0;
-  std::uint32_t version = 0;
-  int width = 0, height = 0;
-};
-
-// One render target: colour (and depth) textures, optionally with a multisampled twin.
-struct Target {
-  GLuint fbo = 0, color = 0, depth = 0;
-  GLuint msFbo = 0, msColor = 0, msDepth = 0;
-  int width = 0, height = 0, samples = 0;
-  void Free() {
-    if (fbo) glDeleteFramebuffers(1, &fbo);
-    if (color) glDeleteTextures(1, &color);
-    if (depth) glDeleteTextures(1, &depth);
-    if (msFbo) glDeleteFramebuffers(1, &msFbo);
-    if (msColor) glDeleteRenderbuffers(1, &msColor);
-    if (msDepth) glDeleteRenderbuffers(1, &msDepth);
-    *this = Target{};
-  }
-  void Ensure(int w, int h, int s, bool withDepth) {
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    s = std::min(s, static_cast<int>(maxSamples));
-    if (w == width && h == height && s == samples && fbo) return;
-    Free();
-    width = w;
-    height = h;
-    samples = s;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glGenTextures(1, &color);
-    glBindTexture(GL_TEXTURE_2D, color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    if (withDepth) {
-      glGenTextures(1, &depth);
-      glBindTexture(GL_TEXTURE_2D, depth);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
-    }
-    if (s > 1) {
-      glGenFramebuffers(1, &msFbo);
-      glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
-      glGenRenderbuffers(1, &msColor);
-      glBindRenderbuffer(GL_RENDERBUFFER, msColor);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
-      glGenRenderbuffers(1, &msDepth);
-      glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-      Log::Error(fmt::format("The {}x{} render target with {} samples is incomplete.", w, h, s));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
-  GLuint drawFbo() const { return msFbo ? msFbo : fbo; }
-  void Resolve() const {
-    if (!msFbo) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  }
-};
 
 struct DrawItem {
   const Mesh* mesh;
@@ -287,11 +57,36 @@ struct DrawItem {
   const Material* material;
   glm::mat4 model;
   int layer;
+  bool castsShadow;
   float distance;
 };
 
-constexpr float kShadowExtent = 34.f;  // half-size of the sun's shadow box, metres
-constexpr float kShadowDepth = 120.f;
+constexpr float kShadowDepth = 120.f;  // depth of the sun's shadow box, metres
+
+// The six planes (xyz normal pointing in, w offset) of a view-projection's frustum.
+using Frustum = std::array<glm::vec4, 6>;
+Frustum FrustumOf(const glm::mat4& m) {
+  const glm::mat4 t = glm::transpose(m);
+  Frustum f{t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (auto& p : f) p /= std::max(1e-6f, glm::length(glm::vec3(p)));
+  return f;
+}
+
+// Whether a mesh's bounds moved by a placement may show inside a frustum.
+bool MayShow(const Frustum& f, const GpuMesh& g, const glm::mat4& model) {
+  const glm::vec3 c = glm::vec3(model * glm::vec4(g.centre, 1.f));
+  const glm::mat3 a = glm::mat3(model);
+  const glm::vec3 e = glm::abs(a[0]) * g.extents.x + glm::abs(a[1]) * g.extents.y + glm::abs(a[2]) * g.extents.z;
+  for (const auto& p : f)
+    if (glm::dot(glm::vec3(p), c) + p.w + glm::dot(glm::abs(glm::vec3(p)), e) < 0.f) return false;
+  return true;
+}
+
+void DrawRange(const GpuMesh& g, int submesh) {
+  const auto& r = g.ranges[static_cast<size_t>(submesh)];
+  glBindVertexArray(g.vao);
+  glDrawElements(GL_TRIANGLES, r.second, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(std::uint32_t)));
+}
 
 }  // namespace
 
@@ -299,20 +94,19 @@ struct Renderer::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   bool guiBackend = false;
-  GLuint sceneProgram = 0, depthProgram = 0, postProgram = 0, emptyVao = 0;
-  GLuint dynamicVao = 0, dynamicVbo = 0;
-  GLuint whiteTexture = 0;
-  std::unordered_map<std::uint64_t, GpuMesh> meshes;
-  std::unordered_map<std::uint64_t, GpuTexture> textures;
-  Target scene, blurA, blurB;
-  GLuint shadowFbo = 0, shadowMap = 0;
-  int shadowSize = 0;
+  render_gl::Shaders shaders;
+  render_gl::GpuCache cache;
+  GLuint emptyVao = 0, dynamicVao = 0, dynamicVbo = 0;
+  render_gl::Target scene, blurA;
+  render_gl::ShadowMap shadow;
+  int maxSamples = 0;
   struct Shot {
     std::string path;
     std::function<void(bool)> done;
   };
   std::vector<Shot> shots;
   bool drawOnlyForScreenshots = false;
+  const Material* boundMaterial = nullptr;
 
   // Frame pacing.
   using Clock = std::chrono::steady_clock;
@@ -325,180 +119,47 @@ struct Renderer::Impl {
   long long framesDrawn = 0;
   double lastFrameSeconds = 0;
 
-  void Uniform(GLuint p, const char* n, const glm::mat4& m) { glUniformMatrix4fv(glGetUniformLocation(p, n), 1, GL_FALSE, glm::value_ptr(m)); }
-  void Uniform(GLuint p, const char* n, const glm::mat3& m) { glUniformMatrix3fv(glGetUniformLocation(p, n), 1, GL_FALSE, glm::value_ptr(m)); }
-  void Uniform(GLuint p, const char* n, const glm::vec4& v) { glUniform4fv(glGetUniformLocation(p, n), 1, glm::value_ptr(v)); }
-  void Uniform(GLuint p, const char* n, const glm::vec3& v) { glUniform3fv(glGetUniformLocation(p, n), 1, glm::value_ptr(v)); }
-  void Uniform(GLuint p, const char* n, const glm::vec2& v) { glUniform2fv(glGetUniformLocation(p, n), 1, glm::value_ptr(v)); }
-  void Uniform(GLuint p, const char* n, float v) { glUniform1f(glGetUniformLocation(p, n), v); }
-  void Uniform(GLuint p, const char* n, int v) { glUniform1i(glGetUniformLocation(p, n), v); }
+  // The scene program of the pass being drawn.
+  const render_gl::SceneShader* sceneShader = nullptr;
+  const render_gl::SceneShader& sceneProgram() const { return *sceneShader; }
 
   void Init() {
-    sceneProgram = Program(kSceneVs, kSceneFs);
-    depthProgram = Program(kDepthVs, kDepthFs);
-    postProgram = Program(kQuadVs, kPostFs);
+    shaders.Build();
+    sceneShader = &shaders.plain;
+    cache.Init();
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &dynamicVao);
     glGenBuffers(1, &dynamicVbo);
-    SetupVertexLayout(dynamicVao, dynamicVbo);
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  }
-
-  static void SetupVertexLayout(GLuint vao, GLuint vbo) {
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glBindVertexArray(0);
+    render_gl::GpuCache::SetupVertexLayout(dynamicVao, dynamicVbo);
   }
 
   void FreeAll() {
-    for (auto& [k, m] : meshes) FreeMesh(m);
-    meshes.clear();
-    for (auto& [k, t] : textures) FreeTexture(t);
-    textures.clear();
+    cache.FreeAll();
     scene.Free();
     blurA.Free();
-    blurB.Free();
-    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-    if (shadowMap) glDeleteTextures(1, &shadowMap);
-    shadowFbo = shadowMap = 0;
-    shadowSize = 0;
-    glDeleteProgram(sceneProgram);
-    glDeleteProgram(depthProgram);
-    glDeleteProgram(postProgram);
+    shadow.Free();
+    shaders.Free();
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &dynamicVao);
     glDeleteBuffers(1, &dynamicVbo);
-    glDeleteTextures(1, &whiteTexture);
-  }
-  static void FreeMesh(GpuMesh& m) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ebo);
-  }
-  static void FreeTexture(GpuTexture& t) {
-    if (t.texture) glDeleteTextures(1, &t.texture);
-    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-    t = GpuTexture{};
-  }
-
-  void DrainReleased() {
-    for (std::uint64_t key : GpuResource::TakeReleased()) {
-      if (auto it = meshes.find(key); it != meshes.end()) {
-        FreeMesh(it->second);
-        meshes.erase(it);
-      }
-      if (auto it = textures.find(key); it != textures.end()) {
-        FreeTexture(it->second);
-        textures.erase(it);
-      }
-    }
-  }
-
-  GpuMesh& Upload(const Mesh& mesh) {
-    GpuMesh& g = meshes[mesh.gpuKey()];
-    if (g.vao && g.version == mesh.gpuVersion()) return g;
-    if (!g.vao) {
-      glGenVertexArrays(1, &g.vao);
-      glGenBuffers(1, &g.vbo);
-      glGenBuffers(1, &g.ebo);
-      SetupVertexLayout(g.vao, g.vbo);
-    }
-    std::vector<std::uint32_t> indices;
-    g.ranges.clear();
-    for (const auto& sub : mesh.submeshes) {
-      g.ranges.emplace_back(static_cast<GLsizei>(indices.size()), static_cast<GLsizei>(sub.size()));
-      for (std::uint32_t i : sub)
-        if (i < mesh.vertices.size()) indices.push_back(i);
-    }
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    g.version = mesh.gpuVersion();
-    return g;
-  }
-
-  GLuint TextureId(const Texture* t) {
-    if (!t) return whiteTexture;
-    GpuTexture& g = textures[t->gpuKey()];
-    if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
-      if (!g.fbo || g.version != rt->gpuVersion()) {
-        FreeTexture(g);
-        glGenFramebuffers(1, &g.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
-        glGenTextures(1, &g.texture);
-        glBindTexture(GL_TEXTURE_2D, g.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt->width(), rt->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
-        if (rt->depth() > 0) {
-          glGenRenderbuffers(1, &g.depth);
-          glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
-          glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt->width(), rt->height());
-          glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        g.version = rt->gpuVersion();
-        g.width = rt->width();
-        g.height = rt->height();
-      }
-      return g.texture;
-    }
-    auto* t2 = dynamic_cast<const Texture2D*>(t);
-    if (!t2) return whiteTexture;
-    if (g.texture && g.version == t2->gpuVersion()) return g.texture;
-    if (!g.texture) glGenTextures(1, &g.texture);
-    glBindTexture(GL_TEXTURE_2D, g.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t2->pixels().data());
-    const bool point = t2->filterMode == FilterMode::Point;
-    const bool mips = t2->mipmaps && !point;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
-    const GLint wrap = t2->wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && mips)
-      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8.f);
-    g.version = t2->gpuVersion();
-    g.width = t2->width();
-    g.height = t2->height();
-    return g.texture;
+    emptyVao = dynamicVao = dynamicVbo = 0;
   }
 
   void BindMaterial(const Material& m) {
-    GLuint p = sceneProgram;
-    Uniform(p, "uColor", m.color);
-    Uniform(p, "uShader", static_cast<int>(m.shader));
-    Uniform(p, "uEmission", m.emissionColor);
-    Uniform(p, "uUvScale", m.mainTextureScale);
+    if (boundMaterial == &m) return;
+    boundMaterial = &m;
+    const render_gl::SceneShader& s = sceneProgram();
+    glUniform4fv(s.color, 1, glm::value_ptr(glm::vec4(m.color)));
+    glUniform1i(s.shader, static_cast<int>(m.shader));
+    glUniform4fv(s.emission, 1, glm::value_ptr(glm::vec4(m.emissionColor)));
+    glUniform2fv(s.uvScale, 1, glm::value_ptr(m.mainTextureScale));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture().get()));
+    glBindTexture(GL_TEXTURE_2D, cache.TextureId(m.mainTexture().get()));
     auto emission = m.GetTexture(Material::kEmissionMap);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, TextureId(emission.get()));
-    Uniform(p, "uHasEmissionTex", emission ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, cache.TextureId(emission.get()));
+    glUniform1i(s.hasEmissionTex, emission ? 1 : 0);
     if (m.depthOffset > 0.f) {
       glEnable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(-m.depthOffset, -m.depthOffset);
@@ -507,52 +168,35 @@ struct Renderer::Impl {
     }
   }
 
-  // The sun's view of the court, shared by the shadow pass and the lit shader.
-  static glm::mat4 LightViewProj(const Vector3& lightDir) {
+  // The sun's view of the field of play, shared by the shadow pass and the lit shader.
+  static glm::mat4 LightViewProj(const Vector3& lightDir, const Vector3& centre, float radius) {
     const Vector3 dir = math::Normalized(lightDir);
-    const Vector3 eye = -dir * (kShadowDepth * 0.5f);
+    const Vector3 eye = centre - dir * (kShadowDepth * 0.5f);
     const Vector3 up = std::fabs(dir.y) > 0.95f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-    const glm::mat4 view = glm::lookAt(eye, Vector3(0), up);
-    return glm::ortho(-kShadowExtent, kShadowExtent, -kShadowExtent, kShadowExtent, 0.f, kShadowDepth) * view;
+    const glm::mat4 view = glm::lookAt(eye, centre, up);
+    return glm::ortho(-radius, radius, -radius, radius, 0.f, kShadowDepth) * view;
   }
 
   // Only what a camera drawing to the screen sees casts a shadow (layerMask).
   void ShadowPass(const std::vector<DrawItem>& items, const glm::mat4& lightVP, int size, std::uint32_t layerMask) {
-    if (size != shadowSize) {
-      if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-      if (shadowMap) glDeleteTextures(1, &shadowMap);
-      glGenFramebuffers(1, &shadowFbo);
-      glGenTextures(1, &shadowMap);
-      glBindTexture(GL_TEXTURE_2D, shadowMap);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
-      glDrawBuffer(GL_NONE);
-      glReadBuffer(GL_NONE);
-      shadowSize = size;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    shadow.Ensure(size);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glUseProgram(depthProgram);
+    glUseProgram(shaders.depth.program);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
-    Uniform(depthProgram, "uLightViewProj", lightVP);
+    glUniformMatrix4fv(shaders.depth.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
+    const Frustum f = FrustumOf(lightVP);
     for (const DrawItem& it : items) {
-      if (it.material->transparent || it.material->shader == ShaderKind::VertexColor) continue;
+      if (!it.castsShadow || it.material->transparent || it.material->shader == ShaderKind::VertexColor) continue;
       if (!((layerMask >> it.layer) & 1u)) continue;
-      GpuMesh& g = Upload(*it.mesh);
-      if (it.submesh >= static_cast<int>(g.ranges.size())) continue;
-      Uniform(depthProgram, "uModel", it.model);
-      glBindVertexArray(g.vao);
-      const auto& r = g.ranges[static_cast<size_t>(it.submesh)];
-      glDrawElements(GL_TRIANGLES, r.second, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(std::uint32_t)));
+      GpuMesh& g = cache.Upload(*it.mesh);
+      if (it.submesh >= static_cast<int>(g.ranges.size()) || !MayShow(f, g, it.model)) continue;
+      glUniformMatrix4fv(shaders.depth.model, 1, GL_FALSE, glm::value_ptr(it.model));
+      DrawRange(g, it.submesh);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
@@ -560,27 +204,27 @@ struct Renderer::Impl {
   void DrawItems(std::vector<DrawItem>& items, const Camera& cam, const glm::mat4& viewProj) {
     const std::uint32_t mask = cam.cullingMask;
     const Vector3 eye = cam.transform()->position();
+    const Frustum f = FrustumOf(viewProj);
     std::vector<DrawItem*> opaque, blended;
     for (DrawItem& it : items) {
       if (!((mask >> it.layer) & 1u)) continue;
-      if (it.material->transparent) {
-        it.distance = math::Distance(eye, Vector3(it.model[3]));
-        blended.push_back(&it);
-      } else {
-        opaque.push_back(&it);
-      }
+      GpuMesh& g = cache.Upload(*it.mesh);
+      if (it.submesh >= static_cast<int>(g.ranges.size()) || !MayShow(f, g, it.model)) continue;
+      it.distance = math::Distance(eye, Vector3(it.model * glm::vec4(g.centre, 1.f)));
+      (it.material->transparent ? blended : opaque).push_back(&it);
     }
+    // Near to far, so hidden surfaces fail the depth test before they are shaded.
+    std::sort(opaque.begin(), opaque.end(), [](DrawItem* a, DrawItem* b) { return a->distance < b->distance; });
     std::sort(blended.begin(), blended.end(), [](DrawItem* a, DrawItem* b) { return a->distance > b->distance; });
-    Uniform(sceneProgram, "uViewProj", viewProj);
+    const render_gl::SceneShader& s = sceneProgram();
+    glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     auto draw = [&](DrawItem* it) {
-      GpuMesh& g = Upload(*it->mesh);
-      if (it->submesh >= static_cast<int>(g.ranges.size())) return;
+      GpuMesh& g = cache.Upload(*it->mesh);
       BindMaterial(*it->material);
-      Uniform(sceneProgram, "uModel", it->model);
-      Uniform(sceneProgram, "uNormalMat", glm::mat3(glm::transpose(glm::inverse(it->model))));
-      glBindVertexArray(g.vao);
-      const auto& r = g.ranges[static_cast<size_t>(it->submesh)];
-      glDrawElements(GL_TRIANGLES, r.second, GL_UNSIGNED_INT, reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(std::uint32_t)));
+      glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(it->model));
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it->model)));
+      glUniformMatrix3fv(s.normalMat, 1, GL_FALSE, glm::value_ptr(normal));
+      DrawRange(g, it->submesh);
     };
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -649,10 +293,13 @@ struct Renderer::Impl {
     }
     if (verts.empty()) return;
     const Material unlit(ShaderKind::VertexColor);
+    boundMaterial = nullptr;
     BindMaterial(unlit);
-    Uniform(sceneProgram, "uViewProj", viewProj);
-    Uniform(sceneProgram, "uModel", glm::mat4(1));
-    Uniform(sceneProgram, "uNormalMat", glm::mat3(1));
+    boundMaterial = nullptr;
+    const render_gl::SceneShader& s = sceneProgram();
+    glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1)));
+    glUniformMatrix3fv(s.normalMat, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -670,18 +317,18 @@ struct Renderer::Impl {
     const Color bg = cam.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(sceneProgram);
-    Uniform(sceneProgram, "uMainTex", 0);
-    Uniform(sceneProgram, "uEmissionTex", 1);
-    Uniform(sceneProgram, "uShadowMap", 2);
-    Uniform(sceneProgram, "uLightDir", lightDir);
-    Uniform(sceneProgram, "uLightColor", Vector3(lightColor));
-    Uniform(sceneProgram, "uAmbient", Vector3(RenderSettings::ambientLight()));
-    Uniform(sceneProgram, "uLightViewProj", lightVP);
-    Uniform(sceneProgram, "uShadows", shadows ? 1 : 0);
-    Uniform(sceneProgram, "uShadowTexel", shadowSize > 0 ? 1.f / static_cast<float>(shadowSize) : 0.f);
+    sceneShader = shadows ? &shaders.shadowed : &shaders.plain;
+    const render_gl::SceneShader& s = sceneProgram();
+    glUseProgram(s.program);
+    boundMaterial = nullptr;
+    glUniform3fv(s.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(s.lightColor, 1, glm::value_ptr(Vector3(lightColor)));
+    glUniform3fv(s.ambient, 1, glm::value_ptr(Vector3(RenderSettings::ambientLight())));
+    glUniformMatrix4fv(s.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
+    glUniform1i(s.shadows, shadows ? 1 : 0);
+    glUniform1f(s.shadowTexel, shadow.size > 0 ? 1.f / static_cast<float>(shadow.size) : 0.f);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap : whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadow.texture : cache.whiteTexture());
     const glm::mat4 viewProj = cam.ProjectionMatrix() * cam.ViewMatrix();
     DrawItems(items, cam, viewProj);
     DrawDynamic(cam, viewProj);
@@ -690,7 +337,8 @@ struct Renderer::Impl {
 
   void PostPass(int mode, GLuint color, GLuint sharp, GLuint depth, const Vector2& step, int taps, const Camera& cam,
                 const DepthOfField* dof) {
-    glUseProgram(postProgram);
+    const render_gl::PostShader& p = shaders.post;
+    glUseProgram(p.program);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
@@ -699,16 +347,13 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, sharp);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, depth);
-    Uniform(postProgram, "uColor", 0);
-    Uniform(postProgram, "uSharp", 1);
-    Uniform(postProgram, "uDepth", 2);
-    Uniform(postProgram, "uMode", mode);
-    Uniform(postProgram, "uStep", step);
-    Uniform(postProgram, "uTaps", taps);
-    Uniform(postProgram, "uNear", cam.nearClipPlane);
-    Uniform(postProgram, "uFar", cam.farClipPlane);
-    Uniform(postProgram, "uFocus", dof ? dof->focusDistance : 0.f);
-    Uniform(postProgram, "uRange", dof ? dof->focusRange : 1.f);
+    glUniform1i(p.mode, mode);
+    glUniform2fv(p.step, 1, glm::value_ptr(step));
+    glUniform1i(p.taps, taps);
+    glUniform1f(p.nearPlane, cam.nearClipPlane);
+    glUniform1f(p.farPlane, cam.farClipPlane);
+    glUniform1f(p.focus, dof ? dof->focusDistance : 0.f);
+    glUniform1f(p.range, dof ? dof->focusRange : 1.f);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glActiveTexture(GL_TEXTURE0);
@@ -725,6 +370,9 @@ bool Renderer::Open(const WindowOptions& options) {
     Log::Error(fmt::format("Could not start the video system: {}", SDL_GetError()));
     return false;
   }
+  // Mesa's software renderer starts a drawing thread per core; two keep the game within two
+  // cores and still draw a frame in time (the player's own setting wins).
+  setenv("LP_NUM_THREADS", "2", 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -789,6 +437,7 @@ bool Renderer::Open(const WindowOptions& options) {
 bool Renderer::isOpen() const { return impl_->window != nullptr; }
 
 void Renderer::SetDrawOnlyForScreenshots(bool on) { impl_->drawOnlyForScreenshots = on; }
+bool Renderer::drawsOnlyForScreenshots() const { return impl_->drawOnlyForScreenshots; }
 
 bool Renderer::drawsThisFrame() const {
   return impl_->window && (!impl_->drawOnlyForScreenshots || !impl_->shots.empty());
@@ -816,7 +465,7 @@ bool Renderer::vsyncActive() const { return impl_->window && impl_->vsync; }
 long long Renderer::framesDrawn() const { return impl_->framesDrawn; }
 double Renderer::lastFrameSeconds() const { return impl_->lastFrameSeconds; }
 
-unsigned Renderer::TextureHandle(const Texture* texture) { return impl_->window ? impl_->TextureId(texture) : 0; }
+unsigned Renderer::TextureHandle(const Texture* texture) { return impl_->window ? impl_->cache.TextureId(texture) : 0; }
 
 void Renderer::RequestScreenshot(const std::string& path, std::function<void(bool)> done) {
   impl_->shots.push_back({path, std::move(done)});
@@ -825,11 +474,13 @@ void Renderer::RequestScreenshot(const std::string& path, std::function<void(boo
 void Renderer::Render() {
   Impl& r = *impl_;
   if (!drawsThisFrame()) return;
-  r.DrainReleased();
+  r.cache.DrainReleased();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(r.window, &w, &h);
   Screen::SetSize(w, h);
 
+  const QualityLevel& q = QualitySettings::current();
+  r.cache.SetFiltering(q.trilinear, q.anisotropy);
   std::vector<DrawItem> items;
   std::vector<Camera*> cameras;
   const Light* sun = nullptr;
@@ -840,7 +491,7 @@ void Renderer::Render() {
   for (GameObject* go : drawn) {
     if (!go->activeInHierarchy()) continue;
     for (auto& c : go->components())
-      if (auto* r = dynamic_cast<CustomRenderable*>(c.get()); r && c->enabled()) r->CollectDraws(custom);
+      if (auto* cr = dynamic_cast<CustomRenderable*>(c.get()); cr && c->enabled()) cr->CollectDraws(custom);
     if (auto* cam = go->GetComponent<Camera>(); cam && cam->enabled()) cameras.push_back(cam);
     if (auto* l = go->GetComponent<Light>(); l && l->enabled() && !sun) sun = l;
     if (auto* v = go->GetComponent<Volume>(); v && v->enabled() && v->profile && v->profile->depthOfField && !dof)
@@ -848,65 +499,86 @@ void Renderer::Render() {
     auto* mr = go->GetComponent<MeshRenderer>();
     auto* mf = go->GetComponent<MeshFilter>();
     if (!mr || !mr->enabled() || !mf || !mf->mesh) continue;
-    const glm::mat4 model = go->transform()->localToWorldMatrix();
-    for (int s = 0; s < mf->mesh->subMeshCount(); ++s)
-      items.push_back({mf->mesh.get(), s, mr->MaterialFor(s).get(), model, go->layer(), 0.f});
+    const Mesh* mesh = q.simpleMeshes && mf->simpleMesh ? mf->simpleMesh.get() : mf->mesh.get();
+    const glm::mat4& model = go->transform()->localToWorldMatrix();
+    for (int s = 0; s < mesh->subMeshCount(); ++s)
+      items.push_back({mesh, s, mr->MaterialFor(s).get(), model, go->layer(), mr->castShadows, 0.f});
   }
   for (const DrawRequest& d : custom)
     if (d.mesh && d.material)
-      for (int s = 0; s < d.mesh->subMeshCount(); ++s) items.push_back({d.mesh.get(), s, d.material.get(), d.model, d.layer, 0.f});
+      for (int s = 0; s < d.mesh->subMeshCount(); ++s)
+        items.push_back({d.mesh.get(), s, d.material.get(), d.model, d.layer, true, 0.f});
   // Keep the materials alive while drawing (MaterialFor may hand out the default).
   std::vector<std::shared_ptr<Material>> keep{MeshRenderer::DefaultMaterial()};
 
-  const QualityLevel& q = QualitySettings::current();
   const Vector3 lightDir = sun ? sun->transform()->forward() : math::Normalized(Vector3(0.3f, -1.f, 0.4f));
   const Color lightColor = sun ? sun->color * sun->intensity : Color(0.9f);
   const bool shadows = sun && sun->shadows && q.shadowResolution > 0;
-  const glm::mat4 lightVP = Impl::LightViewProj(lightDir);
+  const glm::mat4 lightVP = sun ? Impl::LightViewProj(lightDir, sun->shadowCentre, std::max(1.f, sun->shadowRadius))
+                                : Impl::LightViewProj(lightDir, Vector3(0), 34.f);
   // A model that only a camera drawing into a texture sees (a character card's, standing at the
   // origin) throws no shadow into the scene's own view.
   std::uint32_t shadowLayers = 0;
   for (const Camera* cam : cameras)
     if (!cam->targetTexture) shadowLayers |= cam->cullingMask;
-  if (shadows) r.ShadowPass(items, lightVP, q.shadowResolution, shadowLayers);
+  if (shadows) {
+    r.ShadowPass(items, lightVP, q.shadowResolution, shadowLayers);
+  } else if (r.shadow.size) {
+    r.shadow.Free();  // a level without shadows keeps no shadow map
+  }
 
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
     if ((a->targetTexture != nullptr) != (b->targetTexture != nullptr)) return a->targetTexture != nullptr;
     return a->depth < b->depth;
   });
   bool drewScreen = false;
+  const float scale = QualitySettings::renderScale();
   for (Camera* cam : cameras) {
     if (cam->targetTexture) {
       RenderTexture& rt = *cam->targetTexture;
       if (rt.released()) rt.ClearReleased();
-      r.TextureId(&rt);
-      glBindFramebuffer(GL_FRAMEBUFFER, r.textures[rt.gpuKey()].fbo);
+      r.cache.TextureId(&rt);
+      glBindFramebuffer(GL_FRAMEBUFFER, r.cache.Find(rt.gpuKey())->fbo);
       glViewport(0, 0, rt.width(), rt.height());
       r.DrawCamera(*cam, items, lightVP, shadows, lightDir, lightColor);
       continue;
     }
-    const int sw = std::max(1, static_cast<int>(static_cast<float>(w) * q.renderScale));
-    const int sh = std::max(1, static_cast<int>(static_cast<float>(h) * q.renderScale));
-    r.scene.Ensure(sw, sh, q.msaa, true);
+    drewScreen = true;
+    const int sw = std::max(1, static_cast<int>(static_cast<float>(w) * scale));
+    const int sh = std::max(1, static_cast<int>(static_cast<float>(h) * scale));
+    const bool blur = dof && dof->active;
+    const int samples = std::min(q.msaa, r.maxSamples) > 1 ? q.msaa : 0;
+    if (!blur && samples == 0 && sw == w && sh == h) {
+      // Nothing to resolve, scale or blur: straight into the window.
+      r.scene.Free();
+      r.blurA.Free();
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, w, h);
+      r.DrawCamera(*cam, items, lightVP, shadows, lightDir, lightColor);
+      continue;
+    }
+    // The resolved target keeps a depth texture only for the blur, or to draw into when there
+    // is no multisampled twin.
+    r.scene.Ensure(sw, sh, samples, blur || samples == 0, r.maxSamples);
     glBindFramebuffer(GL_FRAMEBUFFER, r.scene.drawFbo());
     glViewport(0, 0, sw, sh);
     r.DrawCamera(*cam, items, lightVP, shadows, lightDir, lightColor);
-    r.scene.Resolve();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (dof && dof->active) {
-      const float scale = static_cast<float>(sh) / 1080.f * dof->maxBlur / static_cast<float>(std::max(1, q.dofSamples));
-      r.blurA.Ensure(sw, sh, 0, false);
+    r.scene.Resolve(blur);
+    if (blur) {
+      const float step = static_cast<float>(sh) / 1080.f * dof->maxBlur / static_cast<float>(std::max(1, q.dofSamples));
+      r.blurA.Ensure(sw, sh, 0, false, r.maxSamples);
       glBindFramebuffer(GL_FRAMEBUFFER, r.blurA.fbo);
       glViewport(0, 0, sw, sh);
-      r.PostPass(1, r.scene.color, r.scene.color, r.scene.depth, Vector2(scale / static_cast<float>(sw), 0), q.dofSamples, *cam, dof.get());
+      r.PostPass(1, r.scene.color, r.scene.color, r.scene.depth, Vector2(step / static_cast<float>(sw), 0), q.dofSamples, *cam, dof.get());
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, w, h);
-      r.PostPass(2, r.blurA.color, r.scene.color, r.scene.depth, Vector2(0, scale / static_cast<float>(sh)), q.dofSamples, *cam, dof.get());
+      r.PostPass(2, r.blurA.color, r.scene.color, r.scene.depth, Vector2(0, step / static_cast<float>(sh)), q.dofSamples, *cam, dof.get());
     } else {
-      glViewport(0, 0, w, h);
-      r.PostPass(0, r.scene.color, r.scene.color, r.scene.depth, Vector2(0), 0, *cam, nullptr);
+      r.blurA.Free();
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scene.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, sw == w && sh == h ? GL_NEAREST : GL_LINEAR);
     }
-    drewScreen = true;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);

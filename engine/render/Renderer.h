@@ -41,6 +41,7 @@ class Renderer final : public System {
   // A hidden window that only exists for screenshots need not draw the frames nobody sees; with
   // this set, only a frame with a screenshot waiting is drawn (everything else runs the same).
   void SetDrawOnlyForScreenshots(bool on);
+  bool drawsOnlyForScreenshots() const;
   // Whether this frame is drawn: the window is open and, when drawing only for screenshots, one
   // is waiting.
   bool drawsThisFrame() const;

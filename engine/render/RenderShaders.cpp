@@ -1,0 +1,272 @@
+#include "engine/render/RenderShaders.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "engine/core/Log.h"
+
+namespace engine::render_gl {
+
+namespace {
+
+const char* kSceneVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec2 uUvScale;
+uniform mat4 uLightViewProj;
+uniform int uShader;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightPos;
+out vec3 vLight;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vNormal = uNormalMat * aNormal;
+  vUv = aUv * uUvScale;
+  vColor = aColor;
+  vLightPos = uLightViewProj * world;
+#ifndef SHADOWS
+  // Without shadows the light is worked out per corner: the surfaces are flat or small.
+  vLight = uShader == 0 ? uAmbient + uLightColor * max(dot(normalize(vNormal), -uLightDir), 0.0) : vec3(1.0);
+#else
+  vLight = vec3(1.0);
+#endif
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kSceneFs = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightPos;
+in vec3 vLight;
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform sampler2D uEmissionTex;
+uniform sampler2D uShadowMap;
+uniform int uHasEmissionTex;
+uniform vec4 uEmission;
+uniform int uShader;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uShadows;
+uniform float uShadowTexel;
+out vec4 fragColor;
+float Lit() {
+#ifndef SHADOWS
+  return 1.0;
+#else
+  if (uShadows == 0) return 1.0;
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y) {
+      float d = texture(uShadowMap, p.xy + vec2(x, y) * uShadowTexel).r;
+      lit += (p.z - 0.0006 > d) ? 0.0 : 1.0;
+    }
+  return lit / 9.0;
+#endif
+}
+void main() {
+  vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+
+  vec3 emission = uEmission.rgb;
+  if (uHasEmissionTex != 0) emission *= texture(uEmissionTex, vUv).rgb;
+#ifdef SHADOWS
+  if (uShader == 0) {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0) * Lit();
+    base.rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+  }
+#else
+  base.rgb *= vLight;
+#endif
+  fragColor = vec4(base.rgb + emission, base.a);
+}
+)";
+
+const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+)";
+const char* kDepthFs = R"(
+void main() {}
+)";
+
+const char* kQuadVs = R"(
+const vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+out vec2 vUv;
+void main() {
+  vec2 c = corners[gl_VertexID];
+  vUv = c * 0.5 + 0.5;
+  gl_Position = vec4(c, 0.0, 1.0);
+}
+)";
+
+// Copies the scene, or blurs it along one axis weighted by how far each pixel is from the focus.
+const char* kPostFs = R"(
+in vec2 vUv;
+uniform sampler2D uColor;
+uniform sampler2D uSharp;
+uniform sampler2D uDepth;
+uniform int uMode;
+uniform vec2 uStep;
+uniform int uTaps;
+uniform float uNear;
+uniform float uFar;
+uniform float uFocus;
+uniform float uRange;
+out vec4 fragColor;
+float Blur(vec2 uv) {
+  float z = texture(uDepth, uv).r * 2.0 - 1.0;
+  float d = 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
+  return clamp(abs(d - uFocus) / max(uRange, 0.001), 0.0, 1.0);
+}
+void main() {
+  if (uMode == 0) { fragColor = vec4(texture(uColor, vUv).rgb, 1.0); return; }
+  float amount = Blur(vUv);
+  vec3 sum = vec3(0.0);
+  float weight = 0.0;
+  for (int i = -uTaps; i <= uTaps; ++i) {
+    float w = exp(-float(i * i) / float(uTaps * uTaps + 1));
+    sum += texture(uColor, vUv + uStep * float(i) * amount).rgb * w;
+    weight += w;
+  }
+  vec3 blurred = sum / weight;
+  if (uMode == 2) blurred = mix(texture(uSharp, vUv).rgb, blurred, amount);
+  fragColor = vec4(blurred, 1.0);
+}
+)";
+
+void CheckShader(GLuint s) {
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok) return;
+  char info[1024];
+  glGetShaderInfoLog(s, sizeof info, nullptr, info);
+  Log::Error(fmt::format("A shader did not compile: {}", info));
+}
+
+void CheckProgram(GLuint p) {
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok) return;
+  char info[1024];
+  glGetProgramInfoLog(p, sizeof info, nullptr, info);
+  Log::Error(fmt::format("A shader did not link: {}", info));
+}
+
+}  // namespace
+
+void Shaders::Build() {
+  if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
+  // The scene's fragment stage comes in two: a level without shadows skips their lookups
+  // altogether (a software renderer pays for a branch not taken).
+  constexpr const char* kVersion = "#version 330 core\n";
+  constexpr const char* kShadowed = "#version 330 core\n#define SHADOWS\n";
+  struct Source {
+    const char* vsHead;
+    const char* vs;
+    const char* fsHead;
+    const char* fs;
+  };
+  const std::array<Source, 4> sources{{{kVersion, kSceneVs, kVersion, kSceneFs},
+                                       {kVersion, kSceneVs, kShadowed, kSceneFs},
+                                       {kVersion, kDepthVs, kVersion, kDepthFs},
+                                       {kVersion, kQuadVs, kVersion, kPostFs}}};
+  std::array<GLuint, 4> programs{};
+  std::array<GLuint, 8> stages{};
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const char* vs[2] = {sources[i].vsHead, sources[i].vs};
+    const char* fs[2] = {sources[i].fsHead, sources[i].fs};
+    stages[i * 2] = glCreateShader(GL_VERTEX_SHADER);
+    glShaderSource(stages[i * 2], 2, vs, nullptr);
+    glCompileShader(stages[i * 2]);
+    stages[i * 2 + 1] = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(stages[i * 2 + 1], 2, fs, nullptr);
+    glCompileShader(stages[i * 2 + 1]);
+  }
+  for (size_t i = 0; i < programs.size(); ++i) {
+    programs[i] = glCreateProgram();
+    glAttachShader(programs[i], stages[i * 2]);
+    glAttachShader(programs[i], stages[i * 2 + 1]);
+    glLinkProgram(programs[i]);
+  }
+  for (GLuint st : stages) {
+    CheckShader(st);
+    glDeleteShader(st);
+  }
+  for (GLuint p : programs) CheckProgram(p);
+  auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+  for (int v = 0; v < 2; ++v) {
+  SceneShader& s = v == 0 ? plain : shadowed;
+  s.program = programs[static_cast<size_t>(v)];
+  s.model = at(s.program, "uModel");
+  s.viewProj = at(s.program, "uViewProj");
+  s.normalMat = at(s.program, "uNormalMat");
+  s.uvScale = at(s.program, "uUvScale");
+  s.lightViewProj = at(s.program, "uLightViewProj");
+  s.color = at(s.program, "uColor");
+  s.mainTex = at(s.program, "uMainTex");
+  s.emissionTex = at(s.program, "uEmissionTex");
+  s.shadowMap = at(s.program, "uShadowMap");
+  s.hasEmissionTex = at(s.program, "uHasEmissionTex");
+  s.emission = at(s.program, "uEmission");
+  s.shader = at(s.program, "uShader");
+  s.lightDir = at(s.program, "uLightDir");
+  s.lightColor = at(s.program, "uLightColor");
+  s.ambient = at(s.program, "uAmbient");
+  s.shadows = at(s.program, "uShadows");
+  s.shadowTexel = at(s.program, "uShadowTexel");
+  // The samplers' units never change.
+  glUseProgram(s.program);
+  glUniform1i(s.mainTex, 0);
+  glUniform1i(s.emissionTex, 1);
+  glUniform1i(s.shadowMap, 2);
+  }
+
+  depth.program = programs[2];
+  depth.model = at(depth.program, "uModel");
+  depth.lightViewProj = at(depth.program, "uLightViewProj");
+
+  PostShader& p = post;
+  p.program = programs[3];
+  p.color = at(p.program, "uColor");
+  p.sharp = at(p.program, "uSharp");
+  p.depth = at(p.program, "uDepth");
+  p.mode = at(p.program, "uMode");
+  p.step = at(p.program, "uStep");
+  p.taps = at(p.program, "uTaps");
+  p.nearPlane = at(p.program, "uNear");
+  p.farPlane = at(p.program, "uFar");
+  p.focus = at(p.program, "uFocus");
+  p.range = at(p.program, "uRange");
+  glUseProgram(p.program);
+  glUniform1i(p.color, 0);
+  glUniform1i(p.sharp, 1);
+  glUniform1i(p.depth, 2);
+  glUseProgram(0);
+}
+
+void Shaders::Free() {
+  for (GLuint p : {plain.program, shadowed.program, depth.program, post.program})
+    if (p) glDeleteProgram(p);
+  *this = Shaders{};
+}
+
+}  // namespace engine::render_gl
