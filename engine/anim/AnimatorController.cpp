@@ -33,14 +33,20 @@ bool ReadMode(const std::string& text, AnimatorConditionMode& out) {
 }
 
 // A finite number under key, else the fallback (with a warning naming the key when present but wrong).
-float Number(const Json& j, const char* key, float fallback, const std::string& where) {
+// Far beyond any clip length, speed or threshold a controller uses; a wilder number is a broken file.
+constexpr float kLimit = 1e5f;
+
+float Number(const Json& j, const char* key, float fallback, const std::string& where, float lo = -kLimit,
+             float hi = kLimit) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
-  if (!it->is_number() || !std::isfinite(it->get<float>())) {
-    Log::Warning(fmt::format("Animator controller '{}': '{}' is not a finite number, using {}", where, key, fallback));
+  const float v = it->is_number() ? it->get<float>() : 0.f;
+  if (!it->is_number() || !std::isfinite(v) || v < lo || v > hi) {
+    Log::Warning(fmt::format("Animator controller '{}': '{}' is not a number from {} to {}, using {}", where, key, lo,
+                             hi, fallback));
     return fallback;
   }
-  return it->get<float>();
+  return v;
 }
 
 bool Flag(const Json& j, const char* key, bool fallback) {
@@ -116,7 +122,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& jso
         Log::Warning(fmt::format("Animator controller '{}': skipped a state without a name", where));
         continue;
       }
-      state.length = Number(s, "length", 1.0f, where);
+      state.length = Number(s, "length", 1.0f, where, 1e-3f, 3600.f);
       if (state.length <= 0.0f) {
         Log::Warning(fmt::format("Animator controller '{}': state '{}' has no length, using 1 s", where, state.name));
         state.length = 1.0f;
