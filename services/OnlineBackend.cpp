@@ -64,7 +64,7 @@ Task<T> Scripted(const std::string& key, T value, const std::string& errorType) 
       auto check = std::make_shared<std::function<void()>>();
       *check = [promise, value, due, weak = std::weak_ptr<std::function<void()>>(check)]() {
         if (engine::Time::timeAsDouble() + 1e-9 >= due) {
-          promise.Resolve(value);
+          promise.ResolveNow(value);
         } else if (auto self = weak.lock()) {
           engine::online::MainThreadDispatcher::Post([self] { (*self)(); });
         }

@@ -64,8 +64,6 @@ void RegisterStartupScene() {
 
     engine::GameObject::Create("QualitySettingManager")->AddComponent<QualitySettingManager>();
 
-    // Diagnostics (the log file, crash reports) go here, beside the other run-long services.
-
     // The splash, the online start-up and the version gate, which end in the menus.
     BuildStartupSplash();
   });

@@ -135,6 +135,12 @@ class Promise {
     Task<T> t = task_;
     MainThreadDispatcher::Post([t, e = std::move(e)]() mutable { t.Complete(std::nullopt, std::move(e)); });
   }
+  // Main thread only, from work the dispatcher is running (a stand-in that looks once per frame
+  // whether its time has come): completes the task in this drain instead of the next one.
+  void ResolveNow(T v) const {
+    Task<T> t = task_;
+    t.Complete(std::move(v), {});
+  }
 
  private:
   Task<T> task_;
