@@ -28,6 +28,7 @@
 #include "match/UIManager.h"
 #include "modes/LuckyShot.h"
 #include "services/OnlineServices.h"
+#include "services/DebugGUIOnGUI.h"
 #include "services/LogManager.h"
 #include "tools/Autopilot.h"
 
@@ -52,6 +53,8 @@ constexpr const char* kUsage =
     "  --log-stderr       echo the log to stderr\n"
     "  --services FILE    services configuration (default: services.json in the data folder)\n"
     "  --fault KEY=VALUE  make a local online stand-in fail, hang or delay (repeatable)\n"
+    "  --size WxH         window or screenshot size in pixels (default 1280x720)\n"
+    "  --debug-console    show the debug console (frame rate, memory, system and scene figures)\n"
     "  --save-logs-at-exit  write the captured log to Logs.txt in the data folder at the end\n"
     "  --crash KIND       crash on purpose once started (segv, abort, bus or fpe), to check the\n"
     "                     crash report written to the data folder's crashes folder\n"
@@ -72,6 +75,8 @@ struct Options {
   std::string services;
   std::vector<std::string> faults;
   bool saveLogsAtExit = false;
+  bool debugConsole = false;
+  int width = 0, height = 0;
   std::string crash;
 };
 
@@ -220,6 +225,15 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       o.autoplay = true;
     } else if (a == "--log-stderr") {
       o.logStderr = true;
+    } else if (a == "--size") {
+      int w = 0, h = 0;
+      char rest = 0;
+      if (!value(v) || std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 200 || h < 200 || w > 8192 || h > 8192)
+        return fail("--size needs a width and height such as 1920x1080 (200 to 8192 each)");
+      o.width = w;
+      o.height = h;
+    } else if (a == "--debug-console") {
+      o.debugConsole = true;
     } else if (a == "--save-logs-at-exit") {
       o.saveLogsAtExit = true;
     } else if (a == "--crash") {
@@ -316,6 +330,10 @@ int main(int argc, char** argv) {
       window.width = kShotWidth;
       window.height = kShotHeight;
     }
+    if (opt.width > 0) {
+      window.width = opt.width;
+      window.height = opt.height;
+    }
     renderer = &engine::Run::Get<engine::Renderer>();
     if (!renderer->Open(window)) {
       std::fprintf(stderr, "pickleball: could not open a window; running headless.\n");
@@ -326,6 +344,7 @@ int main(int argc, char** argv) {
     }
   }
   // The start-up services first, then the scene asked for; a match stands on the "Env" court.
+  DebugGUIOnGUI::SetRequested(opt.debugConsole);
   engine::SceneManager::LoadSceneNow(content::kStartupScene);
   if (!opt.crash.empty()) ForcedFault(opt.crash);
   if (opt.scene == content::kGamePlayScene) content::PrepareQuickMatch();

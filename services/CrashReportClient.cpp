@@ -1,6 +1,5 @@
 #include "services/CrashReportClient.h"
 
-#include <curl/curl.h>
 #include <cxxabi.h>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -19,38 +18,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/diag/CrashHandler.h"
+#include "engine/online/Http.h"
 #include "services/DiagnosticsSettings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class CurlTransport final : public CrashReportTransport {
- public:
-  std::string Post(const std::string& url, const std::string& contentType, const std::string& body) override {
-    CURL* curl = curl_easy_init();
-    if (!curl) return "could not start an HTTP request";
-    curl_slist* headers = curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 3L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
-    const CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    if (rc != CURLE_OK) return curl_easy_strerror(rc);
-    if (status < 200 || status >= 300) return fmt::format("the endpoint answered {}", status);
-    return {};
-  }
-};
 
 std::string Demangle(const char* name) {
   int status = 0;
@@ -85,15 +58,10 @@ std::vector<std::string> ReportsIn(const std::string& folder) {
 }
 }  // namespace
 
-std::shared_ptr<CrashReportTransport> CrashReportTransport::Http() { return std::make_shared<CurlTransport>(); }
-
-CrashReportClient::~CrashReportClient() { JoinUploads(); }
-
 std::string CrashReportClient::Folder() { return engine::Application::persistentDataPath() + "/crashes"; }
 
 void CrashReportClient::Awake() {
   if (endpoint.empty()) endpoint = DiagnosticsSettings::Current().crashReportEndpoint;
-  if (!transport) transport = CrashReportTransport::Http();
 }
 
 void CrashReportClient::Start() {
@@ -109,54 +77,35 @@ void CrashReportClient::Start() {
   Queue(std::move(files));
 }
 
-void CrashReportClient::OnDestroy() { JoinUploads(); }
-
-bool CrashReportClient::uploading() const {
-  std::lock_guard lock(shared_->mutex);
-  return shared_->running;
-}
-
-void CrashReportClient::JoinUploads() {
-  if (worker_.joinable()) worker_.join();
-}
-
-void CrashReportClient::Queue(std::vector<std::string> files) {
-  if (files.empty() || endpoint.empty()) return;
-  {
-    std::lock_guard lock(shared_->mutex);
-    for (auto& f : files) shared_->queue.push_back(std::move(f));
-    if (shared_->running) return;
-    shared_->running = true;
-  }
-  JoinUploads();
-  worker_ = std::thread([shared = shared_, transport = transport, url = endpoint] {
-    for (;;) {
-      std::string file;
-      {
-        std::lock_guard lock(shared->mutex);
-        if (shared->queue.empty()) {
-          shared->running = false;
-          return;
-        }
-        file = std::move(shared->queue.front());
-        shared->queue.pop_front();
-      }
-      std::ifstream in(file, std::ios::binary);
-      std::stringstream body;
-      body << in.rdbuf();
-      if (!in) continue;  // gone meanwhile
-      const bool json = fs::path(file).extension() == ".json";
-      const std::string why = transport->Post(url, json ? "application/json" : "text/plain; charset=utf-8", body.str());
+void CrashReportClient::Queue(const std::vector<std::string>& files) {
+  if (endpoint.empty()) return;
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream body;
+    body << in.rdbuf();
+    if (!in) continue;  // gone meanwhile
+    const bool json = fs::path(file).extension() == ".json";
+    engine::online::HttpRequest request;
+    request.method = "POST";
+    request.url = endpoint;
+    request.headers = {{"Content-Type", json ? "application/json" : "text/plain; charset=utf-8"}};
+    request.body = body.str();
+    request.timeoutSeconds = 10;
+    request.followRedirects = false;
+    ++inFlight_;
+    engine::online::Http().Send(std::move(request)).Then(this, [this, file](const auto& task) {
+      --inFlight_;
       const std::string name = fs::path(file).filename().string();
-      if (why.empty()) {
+      if (task.succeeded()) {
         std::error_code ec;
         fs::remove(file, ec);
         engine::Log::Info("Crash report sent: " + name);
       } else {
-        engine::Log::Warning(fmt::format("Crash report {} not sent ({}); it is kept for the next start.", name, why));
+        engine::Log::Warning(
+            fmt::format("Crash report {} not sent ({}); it is kept for the next start.", name, task.error().message));
       }
-    }
-  });
+    });
+  }
 }
 
 std::string CrashReportClient::WriteReport(const std::string& kind, const std::string& message, const std::string& type,

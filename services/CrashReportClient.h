@@ -1,33 +1,17 @@
 #pragma once
-#include <atomic>
-#include <deque>
 #include <exception>
-#include <mutex>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Component.h"
 
-// How a crash report leaves the machine. The client sends through one; tests hand it their own.
-class CrashReportTransport {
- public:
-  virtual ~CrashReportTransport() = default;
-  // Sends one report; empty when the endpoint took it, else why not. Runs on a worker thread.
-  virtual std::string Post(const std::string& url, const std::string& contentType, const std::string& body) = 0;
-  // An HTTP POST through libcurl, with short time-outs.
-  static std::shared_ptr<CrashReportTransport> Http();
-};
-
 // The crash-report client of the start-up scene. Reports of caught errors and messages are files
-// in the "crashes" folder of the data folder, beside the reports of fatal signals; when an
-// endpoint is configured, the reports of earlier runs are sent to it at start and removed once
-// it took them (a report that could not be sent waits for the next start).
+// in the "crashes" folder of the data folder, beside the reports of fatal signals. When an
+// endpoint is configured, the reports of earlier runs are sent to it at start, and new ones as
+// they are written; each is removed once the endpoint took it, else it waits for the next start.
 class CrashReportClient : public engine::Behaviour {
  public:
   CrashReportClient() = default;
-  ~CrashReportClient() override;
 
   // The folder of the run's reports.  Reports are "crash-*.txt" (fatal signals) and
   // "report-*.json" (sent by code).
@@ -40,30 +24,20 @@ class CrashReportClient : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   // Empty: the configured endpoint of the diagnostics settings.
   std::string endpoint;
-  std::shared_ptr<CrashReportTransport> transport;
   // At most this many reports are sent at one start.
   static constexpr int kMaxUploads = 10;
 
-  // True while reports of earlier runs are being sent.
-  bool uploading() const;
-  // Waits for the sending to end (OnDestroy does it too).
-  void JoinUploads();
+  // True while reports are on their way.
+  bool uploading() const { return inFlight_ > 0; }
 
  private:
   std::string WriteReport(const std::string& kind, const std::string& message, const std::string& type,
                           const std::string& trace);
-  void Queue(std::vector<std::string> files);
-  struct Shared {
-    std::mutex mutex;
-    std::deque<std::string> queue;
-    bool running = false;
-  };
-  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-  std::thread worker_;
+  void Queue(const std::vector<std::string>& files);
+  int inFlight_ = 0;
   bool started_ = false;
   int written_ = 0;
 };

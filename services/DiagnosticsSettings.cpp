@@ -6,42 +6,29 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
+#include "engine/online/ServicesConfig.h"
 
 namespace {
 std::optional<DiagnosticsSettings> g_override;
 const bool g_reset = engine::Run::OnReset([] { g_override.reset(); });
-
-void Bad(const std::string& key, const char* expected) {
-  engine::Log::Warning(fmt::format("Diagnostics: \"{}\" should be {}; it stays off.", key, expected));
-}
 }  // namespace
 
-std::shared_ptr<DiagnosticsSettings> DiagnosticsSettings::FromJson(const engine::Json& json) {
-  auto s = std::make_shared<DiagnosticsSettings>();
-  if (!json.is_object()) {
-    Bad("(the asset)", "an object");
-    return s;
-  }
-  for (const auto& [key, v] : json.items()) {
-    if (key == "logViewer") {
-      if (v.is_string()) s->logViewer = v.get<std::string>(); else Bad(key, "a program name");
-    } else if (key == "crashTestReports") {
-      if (v.is_boolean()) s->crashTestReports = v.get<bool>(); else Bad(key, "true or false");
-    } else if (key == "crashReportEndpoint") {
-      if (v.is_string() && (v.get<std::string>().empty() || IsAllowedEndpoint(v.get<std::string>())))
-        s->crashReportEndpoint = v.get<std::string>();
-      else
-        Bad(key, "an https link");
-    }
-  }
+DiagnosticsSettings DiagnosticsSettings::FromConfig() {
+  const auto& config = engine::online::ServicesConfig::Current();
+  DiagnosticsSettings s;
+  s.logViewer = config.String("diagnostics.logViewer", "");
+  s.crashTestReports = config.Bool("diagnostics.crashTestReports", false);
+  const std::string endpoint = config.String("crash.endpoint", "");
+  if (endpoint.empty() || IsAllowedEndpoint(endpoint))
+    s.crashReportEndpoint = endpoint;
+  else
+    engine::Log::Warning(fmt::format("Crash reports are not sent to '{}': only https links are used.", endpoint));
   return s;
 }
 
 const DiagnosticsSettings& DiagnosticsSettings::Current() {
-  if (g_override) return *g_override;
-  static const DiagnosticsSettings defaults;
-  if (auto asset = engine::Resources::Load<DiagnosticsSettings>("Diagnostics")) return *asset;
-  return defaults;
+  if (!g_override) g_override = FromConfig();
+  return *g_override;
 }
 
 void DiagnosticsSettings::Override(const DiagnosticsSettings& settings) { g_override = settings; }

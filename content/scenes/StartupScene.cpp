@@ -16,6 +16,7 @@
 #include "match/RuntimeVariables.h"
 #include "services/BackTraceInitializer.h"
 #include "services/CrashReportClient.h"
+#include "services/DebugGUIOnGUI.h"
 #include "services/LogManager.h"
 
 namespace content {
@@ -46,11 +47,20 @@ class ProfileLoader : public engine::Behaviour {
 void RegisterStartupScene() {
   RegisterStartupTemplates();
   engine::SceneManager::Register(kStartupScene, [] {
-    // First, so that it captures the lines of everything after it.
-    engine::GameObject::Create("LogManager")->AddComponent<LogManager>();
+    // First, so that it captures the lines of everything after it. The diagnostics live for
+    // the whole run.
+    auto* logs = engine::GameObject::Create("LogManager");
+    logs->AddComponent<LogManager>();
+    engine::DontDestroyOnLoad(logs);
     auto* diagnostics = engine::GameObject::Create("CrashReports");
     diagnostics->AddComponent<CrashReportClient>();
     diagnostics->AddComponent<BackTraceInitializer>();
+    engine::DontDestroyOnLoad(diagnostics);
+    if (DebugGUIOnGUI::Wanted()) {
+      auto* console = engine::GameObject::Create("DebugConsole");
+      console->AddComponent<DebugGUIOnGUI>();
+      engine::DontDestroyOnLoad(console);
+    }
     engine::GameObject::Create("GameDataAccessor")->AddComponent<GameDataAccessor>();
     engine::GameObject::Create("ProfileLoader")->AddComponent<ProfileLoader>();
     auto* sound = engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();

@@ -160,8 +160,11 @@ TEST_F(CrashClientTest, AnEarlierRunsReportIsSentAtStartAndKeptWhenRefused) {
     { std::ofstream(folder + "/crash-20260101T000000Z-1.txt") << "Pickleball crash report\nin ForcedFault\n"; }
     CrashReportClient* client = MakeClient("http://127.0.0.1:" + std::to_string(port) + "/crash");
     Step();
-    client->JoinUploads();
-    Step();  // the worker's log lines arrive
+    for (int i = 0; i < 1000 && client->uploading(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      Step();
+    }
+    EXPECT_FALSE(client->uploading());
     {
       std::lock_guard lock(mutex);
       ASSERT_EQ(bodies.size(), 1u);
