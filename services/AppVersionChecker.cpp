@@ -157,7 +157,10 @@ void AppVersionChecker::ShowUpdatePopup() {
   if (!updatePopup) return;
   updatePopup->SetActive(true);
   if (updateButton) updateButton->gameObject()->SetActive(true);
-  if (storeLinkText) storeLinkText->set_text(storeLink ? storeLink() : std::string());
+  if (storeLinkText) {
+    const std::string link = storeLink ? storeLink() : std::string();
+    storeLinkText->set_text(link.empty() ? std::string() : "Store page: " + link);
+  }
 }
 
 void AppVersionChecker::ShowUpdatePopupManually() {

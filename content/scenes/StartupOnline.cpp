@@ -86,7 +86,7 @@ Popup BuildPopup(const std::string& name, engine::Transform* parent, const std::
   engine::GameObject* t = ui::Element("Title", card->transform(), ui::kTop, ui::kTop, {0, -40}, {960, 110});
   ui::Label("Text", t->transform(), title, 76.f, pal::Accent);
   engine::GameObject* b = ui::Element("Message", card->transform(), ui::kTop, ui::kTop, {0, -165}, {960, 140});
-  ui::Label("Text", b->transform(), body, 44.f, pal::TextLight);
+  ui::Label("Text", b->transform(), body, 44.f, pal::TextLight)->wrap = true;
   if (withNote) {
     engine::GameObject* n = ui::Element("Link", card->transform(), ui::kTop, ui::kTop, {0, -300}, {960, 60});
     p.note = ui::Label("Text", n->transform(), "", 32.f, pal::StandStep);
@@ -128,10 +128,12 @@ void BuildStartupSplash() {
   // The loading bar along the bottom; its component waits disabled for the version gate.
   engine::GameObject* loadingCanvas = ui::CanvasRoot("LoadingCanvas", 6);
   engine::GameObject* barBox = ui::Element("LoadingPanel", loadingCanvas->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0, 90}, {1100, 120});
+  engine::GameObject* title = ui::Element("Title", loadingCanvas->transform(), ui::kTop, ui::kTop, {0, -70}, {1400, 130});
+  ui::Label("Text", title->transform(), "PICKLEBALL", 96.f, pal::Accent);
   engine::GameObject* caption = ui::Element("Caption", barBox->transform(), ui::kTop, ui::kTop, {0, 0}, {1100, 60});
   ui::Label("Text", caption->transform(), "LOADING", 40.f, pal::TextLight);
   engine::GameObject* track = ui::Element("Bar", barBox->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0, 0}, {1100, 36});
-  ui::Panel(track, pal::ButtonFace, 18.f);
+  ui::Panel(track, pal::Steel, 18.f);
   auto* slider = track->AddComponent<engine::Slider>();
   slider->interactable = false;
   engine::GameObject* barFill = engine::GameObject::Create("Fill", track->transform());

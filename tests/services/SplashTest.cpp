@@ -112,7 +112,9 @@ TEST_F(SplashTest, FirstRunDefaults) {
     EXPECT_EQ(saved.str().find("Ada") != std::string::npos, row.firstRun);
     // Until the menu clears the flag, every start hands out the test-mode coins again.
     splash->PredefineValues();
-    if (row.testMode) EXPECT_EQ(record->totalCoins, row.coins + 5000);
+    if (row.testMode) {
+      EXPECT_EQ(record->totalCoins, row.coins + 5000);
+    }
   }
 }
 
