@@ -24,6 +24,7 @@
 #include "engine/diag/CrashHandler.h"
 #include "engine/render/Renderer.h"
 #include "match/GameManager.h"
+#include "match/MatchLinks.h"
 #include "match/RuntimeVariables.h"
 #include "match/UIManager.h"
 #include "modes/LuckyShot.h"
@@ -31,6 +32,7 @@
 #include "services/DebugGUIOnGUI.h"
 #include "services/LogManager.h"
 #include "tools/Autopilot.h"
+#include "tools/MenuAutopilot.h"
 
 namespace {
 
@@ -47,7 +49,9 @@ constexpr const char* kUsage =
     "  --seconds S        time to run (a headless match, and a headless Lucky Shot round with\n"
     "                     --autoplay, run to their end; other headless runs 3 s; a window runs\n"
     "                     until closed)\n"
-    "  --autoplay         a bot plays the human side (always on in a headless match)\n"
+    "  --autoplay         a bot goes through the menu and plays the human side (always on in a\n"
+    "                     headless match or menu); headless, it plays one match from the menu\n"
+    "                     and stops once the menu is back\n"
     "  --screenshot FILE  write a PNG of the frame at --at S (offscreen without a display)\n"
     "  --at S             time of the screenshot (default 1)\n"
     "  --log-stderr       echo the log to stderr\n"
@@ -349,11 +353,14 @@ int main(int argc, char** argv) {
   if (!opt.crash.empty()) ForcedFault(opt.crash);
   if (opt.scene == content::kGamePlayScene) content::PrepareQuickMatch();
   if (opt.scene != content::kStartupScene) engine::SceneManager::LoadSceneNow(opt.scene);
+  const bool menu = opt.scene == content::kUIScene;
+  if (menu) MatchLinks::PlayMenuMusicWithFade();
   const bool lucky = opt.scene == content::kLuckyShotScene;
   if (opt.scene == content::kGamePlayScene || lucky)
     engine::SceneManager::LoadSceneNow(content::kEnvScene, engine::LoadSceneMode::Additive);
   const bool match = opt.scene == content::kGamePlayScene;
   if (opt.autoplay || (match && !windowed)) Autopilot::Create(opt.seed.value_or(1));
+  MenuAutopilot* menuBot = opt.autoplay || (menu && !windowed) ? MenuAutopilot::Create() : nullptr;
   MatchReport report;
   LuckyShotReport luckyReport;
 
@@ -361,13 +368,18 @@ int main(int argc, char** argv) {
   // runs to its result.
   const double shotAt = opt.at.value_or(1.0);
   const bool toResult = (match || (lucky && opt.autoplay)) && !windowed && !opt.seconds && opt.screenshot.empty();
-  const bool toMenu = headlessStartup && !opt.seconds && opt.screenshot.empty();
+  // A headless run that goes through the menu with the bot plays one match and stops once the
+  // menu is back.
+  const bool roundTrip =
+      !windowed && menuBot && (menu || headlessStartup) && !opt.seconds && opt.screenshot.empty() && opt.exitOnScene.empty();
+  const bool toMenu = headlessStartup && !roundTrip && !opt.seconds && opt.screenshot.empty();
   if (toMenu && opt.exitOnScene.empty()) opt.exitOnScene = content::kUIScene;
   const double seconds = opt.seconds.value_or(
-      windowed ? 0.0 : (toResult ? kMatchTimeLimit : (toMenu ? kStartupTimeLimit : (opt.screenshot.empty() ? 3.0 : shotAt + opt.dt))));
+      windowed ? 0.0 : (toResult || roundTrip ? kMatchTimeLimit : (toMenu ? kStartupTimeLimit : (opt.screenshot.empty() ? 3.0 : shotAt + opt.dt))));
   double sceneReachedAt = -1.0;
   std::string lastActive;
   double resultAt = -1.0;
+  double backAt = -1.0;
   const bool limited = opt.seconds.has_value() || !windowed;
   bool shotRequested = false;
   bool shotWritten = false;
@@ -391,6 +403,13 @@ int main(int argc, char** argv) {
     ++frames;
     if ((report.Frame() || luckyReport.done()) && resultAt < 0) resultAt = elapsed;
     if (toResult && resultAt >= 0 && elapsed >= resultAt + kAfterResult) break;
+    if (roundTrip && menuBot->roundTrips() > 0) {
+      if (backAt < 0) {
+        backAt = elapsed;
+        std::puts("back in the menu");
+      }
+      if (elapsed >= backAt + kAfterResult) break;
+    }
     if (!opt.exitOnScene.empty()) {
       const engine::Scene* now = engine::SceneManager::GetActiveScene();
       lastActive = now ? now->name() : "none";

@@ -23,6 +23,9 @@ void RegisterMenuPanel(const std::string& name, PanelType type, engine::Template
 // LeaderBoard, which have none.
 std::string MenuPanelName(PanelType type);
 
+// The main menu, mode selection, level list and versus window.
+void RegisterMenuTemplates();
+
 // A titled, empty panel with a Back button, for a panel that is not built yet.
 engine::GameObject* BuildPlaceholderPanel(const std::string& title);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Run.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
 #include "frontend/PanelTemplates.h"
 #include "frontend/TopBar.h"
 #include "match/MatchLinks.h"
@@ -57,6 +58,19 @@ void GlobalUIManager::OnDisable() {
 }
 
 void GlobalUIManager::Start() { StartCoroutine(FirstFrameRoutine()); }
+
+void GlobalUIManager::Update() {
+  if (!engine::Input::GetKeyDown(kBackKey)) return;
+  // The leaderboard lies over the panels; the key closes it as its Close does.
+  if (firebaseLeaderBoardUIManager && firebaseLeaderBoardUIManager->activeSelf()) {
+    firebaseLeaderBoardUIManager->SetActive(false);
+    ShowMainMenu();
+    return;
+  }
+  TopBar* bar = topBar.get();
+  if (bar && bar->gameObject()->activeInHierarchy() && bar->withBackBtn && bar->withBackBtn->activeInHierarchy())
+    bar->BackButtonReference();
+}
 
 engine::Routine GlobalUIManager::FirstFrameRoutine() {
   const std::shared_ptr<GameData> data = GameDataAccessor::gameData;

@@ -67,11 +67,14 @@ class GlobalUIManager : public engine::Behaviour {
   static constexpr const char* kMenuCamera = "Cam_1";
   static constexpr const char* kCharacterCamera = "Cam_2";
   static constexpr float kSettleDelay = 1.f;
+  static constexpr const char* kBackKey = "Escape";
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  // Escape is the desktop's back key: it does what the top bar's Back does while that shows.
+  void Update() override;
   void OnDestroy() override;
 
  private:

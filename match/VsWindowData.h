@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+#include <string>
+
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -7,4 +10,9 @@
 struct VsWindowData {
   engine::Ref<engine::Image> playerImg;
   engine::Ref<engine::Text> playerName;
+
+  void AssignData(std::shared_ptr<engine::Sprite> sprite, const std::string& name) {
+    if (playerImg) playerImg->sprite = std::move(sprite);
+    if (playerName) playerName->set_text(name);
+  }
 };

@@ -2,9 +2,6 @@
 // that exist replace theirs below.
 #include "content/Menu.h"
 #include "content/CharacterPanel.h"
-#include "content/Content.h"
-#include "content/Match.h"
-#include "engine/core/Scene.h"
 #include "content/art/Palette.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/GameObject.h"
@@ -73,21 +70,8 @@ void RegisterMenuPanelTemplates() {
     const std::string title = PlaceholderTitle(type);
     RegisterMenuPanel(name, type, [title] { return BuildPlaceholderPanel(title); });
   }
-  // Until the main menu is built, its placeholder starts a match as the old menu did.
-  RegisterMenuPanel(MenuPanelName(PanelType::MainMenu), PanelType::MainMenu, [] {
-    engine::GameObject* root = BuildPlaceholderPanel("PICKLEBALL");
-    for (auto* button : root->GetComponentsInChildren<engine::Button>(true)) {
-      button->onClick.RemoveAllListeners();
-      if (auto* caption = button->GetComponentInChildren<engine::Text>(true)) caption->set_text("PLAY MATCH");
-      button->onClick.AddListener([] {
-        PrepareQuickMatch();
-        engine::SceneManager::LoadScene(kGamePlayScene);
-        engine::SceneManager::LoadScene(kEnvScene, engine::LoadSceneMode::Additive);
-      });
-    }
-    return root;
-  });
   // Built panels replace their placeholders here, one line each.
+  RegisterMenuTemplates();
   RegisterCharacterPanelTemplates();
 }
 

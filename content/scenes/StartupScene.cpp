@@ -37,6 +37,9 @@ class ProfileLoader : public engine::Behaviour {
  public:
   ProfileLoader() = default;
   void OnEnable() override {
+    // A new player can play the first level from the start.
+    if (auto data = GameDataAccessor::gameData; data && data->isFirstTime && data->allLevels.empty())
+      data->allLevels.push_back(0);
     if (PlayerProfileManager* profiles = PlayerProfileManager::Instance()) profiles->LoadInitialProfile();
   }
 };

@@ -51,7 +51,7 @@ constexpr MenuShot kMenuShots[] = {
 };
 // Where the menu's character stands, facing the cameras.
 constexpr Vector3 kCharacterSpot{0.f, 0.f, -5.5f};
-constexpr float kCharacterYaw = 0.f;
+constexpr float kCharacterYaw = 180.f;
 
 CameraManager* BuildMenuCameras() {
   GameObject* rig = GameObject::Create("MenuCameras");
@@ -217,6 +217,20 @@ void PrepareQuickMatch() {
 
 void RegisterUIScene() {
   engine::SceneManager::Register(kUIScene, BuildUIScene);
+  // Until the target practice exists, its mode opens a titled scene that leads back to the menu.
+  if (!engine::SceneManager::IsRegistered(kLuckyShotScene))
+    engine::SceneManager::Register(kLuckyShotScene, [] {
+      GameObject* canvas = ui::CanvasRoot("LuckyShotCanvas", 0);
+      GameObject* place = BuildPlaceholderPanel("LUCKY SHOT");
+      place->transform()->SetParent(canvas->transform(), false);
+      for (auto* button : place->GetComponentsInChildren<engine::Button>(true)) {
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([] {
+          engine::SceneManager::LoadScene(kUIScene);
+          MatchLinks::PlayMenuMusicWithFade();
+        });
+      }
+    });
   RegisterMenuPanelTemplates();
 }
 

@@ -22,6 +22,14 @@ class MenuTest : public RunTest {
     engine::SceneManager::LoadSceneNow(content::kUIScene);
     Step(2);
   }
+  // A new run inside a table test, with its own log capture.
+  void FreshRun() {
+    delete log;
+    log = nullptr;
+    engine::Run::Reset();
+    content::RegisterAll();
+    log = new LogCapture();
+  }
   GlobalUIManager& ui() { return *GlobalUIManager::Instance(); }
   RuntimeVariables& vars() { return *RuntimeVariables::Instance(); }
   bool Shown(PanelType type) {

@@ -94,8 +94,7 @@ TEST_F(PanelNavigationTest, TheStartPanelFollowsTheSaveAndTheTournament) {
   for (const Case& c : {Case{true, false, PanelType::NameChanger, false}, Case{true, true, PanelType::NameChanger, false},
                         Case{false, true, PanelType::TournmentSelection, true}, Case{false, false, PanelType::MainMenu, false}}) {
     SCOPED_TRACE(testing::Message() << "first run " << c.firstRun << ", tournament " << c.tournament);
-    Run::Reset();
-    content::RegisterAll();
+    FreshRun();
     OpenMenu(c.firstRun, c.tournament);
     EXPECT_EQ(ui().currentPanel, c.start);
     EXPECT_EQ(BackButtonShown(), c.backButton);

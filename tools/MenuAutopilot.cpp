@@ -1,0 +1,105 @@
+#include "tools/MenuAutopilot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Run.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "frontend/GlobalUIManager.h"
+#include "frontend/LevelBtns.h"
+#include "match/UIManager.h"
+#include "match/WinPanel.h"
+
+MenuAutopilot* MenuAutopilot::Create() {
+  engine::GameObject* go = engine::GameObject::Create("MenuAutopilot");
+  engine::DontDestroyOnLoad(go);
+  return go->AddComponent<MenuAutopilot>();
+}
+
+bool MenuAutopilot::inMenu() const { return GlobalUIManager::Instance() != nullptr; }
+
+bool MenuAutopilot::PressNamed(engine::GameObject* root, const std::string& name) {
+  if (!root) return false;
+  for (engine::GameObject* go : root->Subtree(false))
+    if (go->name() == name && go->GetComponent<engine::Selectable>())
+      return engine::Run::Get<engine::UISystem>().Press(go);
+  return false;
+}
+
+void MenuAutopilot::Update() {
+  const float now = engine::Time::unscaledTime();
+  if (GlobalUIManager* ui = GlobalUIManager::Instance()) {
+    if (inMatch_) {
+      inMatch_ = false;
+      ++roundTrips_;
+    }
+    if (ui->currentPanel != seen_) {
+      seen_ = ui->currentPanel;
+      seenAt_ = now;
+      acted_ = false;
+    }
+    const float look = seen_ == PanelType::ModeSelection ? modeLookTime : lookTime;
+    if (!acted_ && now - seenAt_ >= look) {
+      acted_ = true;
+      ActOnPanel(seen_, ui->Panel(seen_));
+    }
+    return;
+  }
+  seen_ = PanelType::None;
+  UIManager* match = UIManager::Instance();
+  if (!match) return;
+  inMatch_ = true;
+  engine::Component* result = nullptr;
+  for (engine::Component* panel : {match->winPanel.get(), match->losePanel.get()})
+    if (panel && panel->gameObject()->activeInHierarchy()) result = panel;
+  if (!result) {
+    resultAt_ = -1.f;
+    return;
+  }
+  if (resultAt_ < 0) resultAt_ = now;
+  if (now - resultAt_ < resultLookTime) return;
+  if (auto* win = dynamic_cast<WinPanel*>(result); win && win->continueBtn && win->continueBtn->IsInteractable())
+    engine::Run::Get<engine::UISystem>().Press(win->continueBtn.get());
+}
+
+void MenuAutopilot::ActOnPanel(PanelType panel, engine::GameObject* root) {
+  switch (panel) {
+    case PanelType::MainMenu:
+      PressNamed(root, "PlayButton");
+      return;
+    case PanelType::ModeSelection:
+      PressNamed(root, "CareerButton");
+      return;
+    case PanelType::LevelSelection: {
+      // The highlighted level is the furthest one open.
+      for (LevelBtns* level : root->GetComponentsInChildren<LevelBtns>())
+        if (level->highLighter && level->highLighter->activeSelf()) {
+          engine::Run::Get<engine::UISystem>().Press(level->gameObject());
+          return;
+        }
+      engine::Log::Warning("Autoplay: no level is open to play.");
+      return;
+    }
+    case PanelType::VsWindow:
+      return;
+    case PanelType::NameChanger:
+      if (auto* field = root ? root->GetComponentInChildren<engine::InputField>() : nullptr) field->set_text(playerName);
+      for (engine::Button* b : root ? root->GetComponentsInChildren<engine::Button>() : std::vector<engine::Button*>{})
+        if (auto* caption = b->GetComponentInChildren<engine::Text>(); caption && caption->text() == "SAVE") {
+          engine::Run::Get<engine::UISystem>().Press(b);
+          return;
+        }
+      PressNamed(root, "BackButton");
+      return;
+    default:
+      // Anything else is left the way a player would leave it.
+      if (!PressNamed(root, "BackButton"))
+        if (GlobalUIManager* ui = GlobalUIManager::Instance()) ui->GoBack();
+      return;
+  }
+}
