@@ -21,6 +21,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "stadium/CourtShaders.h"
+#include "stadium/CrowdFigures.h"
+#include "stadium/CrowdReactions.h"
 #include "stadium/Env.h"
 #include "stadium/MeshPart.h"
 #include "stadium/SideMeshes.h"
@@ -116,6 +118,11 @@ void AddCrowd(Transform* parent, const Vector3& origin, const Vector3& along, co
   GameObject* go = art::MeshObject("Crowd", parent, crowd, {art::Solid(engine::colors::White, "Crowd")}, layers::Wall);
   go->GetComponent<engine::MeshFilter>()->simpleMesh = simple;
   go->GetComponent<engine::MeshRenderer>()->castShadows = false;
+  // Every spectator reacts on its own every few seconds; one update moves the whole section.
+  go->AddComponent<CrowdReactions>();
+  auto* figures = go->AddComponent<CrowdFigures>();
+  figures->people = people;
+  figures->facing = -out;
 }
 
 std::shared_ptr<Mesh> CrowdMesh(const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,

@@ -1,0 +1,152 @@
+#include <cmath>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "stadium/CrowdFigures.h"
+#include "stadium/CrowdReactions.h"
+#include "tests/support/TestRun.h"
+
+namespace {
+
+class CrowdTest : public testing_support::RunTest {
+ protected:
+  CrowdReactions* Crowd(int people) {
+    auto* crowd = engine::GameObject::Create("Crowd")->AddComponent<CrowdReactions>();
+    for (int i = 0; i < people; ++i) crowd->AddSpectator({float(i), 0, 0}, engine::math::Identity);
+    return crowd;
+  }
+};
+
+// The first reaction comes at the first frame; then each spectator reacts on its own interval,
+// drawn once from 2 to 5 s, so the crowd does not move in step.
+TEST_F(CrowdTest, EverySpectatorReactsAtOnceThenOnItsOwnInterval) {
+  engine::Random::InitState(7);
+  CrowdReactions* crowd = Crowd(40);
+  Step();
+  const float firstAt = engine::Time::time();
+  std::vector<float> intervals;
+  for (const AudienceReaction& s : crowd->spectators) {
+    EXPECT_EQ(s.animator.reactionTriggers, 1);
+    EXPECT_GE(s.targetReactionValue, 100.f);
+    EXPECT_LE(s.targetReactionValue, 105.f);
+    EXPECT_EQ(s.targetReactionValue, std::round(s.targetReactionValue));
+    EXPECT_GE(s.interval, 2.f);
+    EXPECT_LE(s.interval, 5.f);
+    intervals.push_back(s.interval);
+  }
+  std::sort(intervals.begin(), intervals.end());
+  EXPECT_LT(intervals.front() + 1.f, intervals.back()) << "the intervals should spread over 2 to 5 s";
+
+  // Ten seconds on, each has reacted once per interval passed, plus the first.
+  RunSeconds(10.0);
+  const float now = engine::Time::time();
+  for (const AudienceReaction& s : crowd->spectators) {
+    const int expected = 1 + static_cast<int>(std::floor((now - firstAt) / s.interval));
+    EXPECT_EQ(s.animator.reactionTriggers, expected) << s.interval;
+  }
+
+  // The same seed gives the same crowd.
+  engine::Run::Reset();
+  engine::Random::InitState(7);
+  CrowdReactions* again = Crowd(40);
+  Step();
+  std::vector<float> twice;
+  for (const AudienceReaction& s : again->spectators) twice.push_back(s.interval);
+  std::sort(twice.begin(), twice.end());
+  EXPECT_EQ(twice, intervals);
+}
+
+TEST_F(CrowdTest, ASecondReactionComesExactlyOneIntervalAfterTheFirst) {
+  CrowdReactions* crowd = Crowd(1);
+  Step();
+  const float interval = crowd->spectators[0].interval;
+  const float first = engine::Time::time();
+  while (engine::Time::time() + 1e-4f < first + interval) {
+    EXPECT_EQ(crowd->spectators[0].animator.reactionTriggers, 1);
+    Step();
+  }
+  Step();
+  EXPECT_EQ(crowd->spectators[0].animator.reactionTriggers, 2);
+}
+
+TEST_F(CrowdTest, TheBlendMovesByItsSpeedHoldsWhilePausedAndSnapsNearTheTarget) {
+  AudienceReaction s;
+  s.currentReactionValue = 100;
+  s.targetReactionValue = 104;
+  s.blends = 1;
+  s.StepBlends(0.25f);  // half the gap at lerpSpeed 2
+  EXPECT_FLOAT_EQ(s.animator.typeReaction, 102.f);
+  s.StepBlends(0.f);  // paused: no movement, still running
+  EXPECT_FLOAT_EQ(s.currentReactionValue, 102.f);
+  EXPECT_EQ(s.blends, 1);
+  s.StepBlends(1.f);  // the whole gap
+  EXPECT_FLOAT_EQ(s.currentReactionValue, 104.f);
+  s.StepBlends(1.f);  // within 0.1: ends
+  EXPECT_EQ(s.blends, 0);
+  EXPECT_FLOAT_EQ(s.animator.typeReaction, 104.f);
+
+  // A reaction equal to the current value is sent at once and its routine ends in that step.
+  for (int seed = 0; seed < 60; ++seed) {
+    engine::Random::InitState(static_cast<std::uint64_t>(seed));
+    AudienceReaction same;
+    same.currentReactionValue = 103;
+    same.SortingMethod(0.016f, 0);
+    if (same.targetReactionValue != 103) continue;
+    EXPECT_EQ(same.blends, 0);
+    EXPECT_EQ(same.animator.typeReaction, 103.f);
+    return;
+  }
+  ADD_FAILURE() << "no seed drew reaction 103";
+}
+
+TEST_F(CrowdTest, WhilePausedNoReactionComesAndTheFiguresStayOnTheirSeats) {
+  // Two figures of one box each, facing +z.
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->Append(*engine::Mesh::Box({0.4f, 1.f, 0.4f}), glm::translate(glm::mat4(1), {0, 0.5f, 0}), 0);
+  mesh->Append(*engine::Mesh::Box({0.4f, 1.f, 0.4f}), glm::translate(glm::mat4(1), {1, 0.5f, 0}), 0);
+  auto* go = engine::GameObject::Create("Crowd");
+  go->AddComponent<engine::MeshFilter>()->mesh = mesh;
+  auto* crowd = go->AddComponent<CrowdReactions>();
+  auto* figures = go->AddComponent<CrowdFigures>();
+  figures->people = 2;
+  figures->moveWhenNotDrawn = true;
+  Step();
+  ASSERT_EQ(crowd->spectators.size(), 2u);
+  EXPECT_EQ(crowd->spectators[1].fixedPosition, engine::Vector3(1, 0, 0));
+  // Whatever the reaction, a figure keeps its seat: its lowest point never drops below it and
+  // it stays over it.
+  for (int i = 0; i < 200; ++i) {
+    Step();
+    for (int f = 0; f < 2; ++f) {
+      engine::Vector3 lo(1e9f), hi(-1e9f);
+      for (size_t k = 0; k < 24; ++k) {
+        lo = glm::min(lo, mesh->vertices[static_cast<size_t>(f) * 24 + k].position);
+        hi = glm::max(hi, mesh->vertices[static_cast<size_t>(f) * 24 + k].position);
+      }
+      EXPECT_GT(lo.y, -0.25f);
+      EXPECT_NEAR((lo.x + hi.x) * 0.5f, float(f), 0.35f);
+    }
+  }
+  // A standing reaction lifts the figure.
+  crowd->spectators[0].animator.typeReaction = 102;
+  crowd->spectators[0].blends = 0;
+  engine::Time::set_timeScale(0);
+  const int triggers = crowd->spectators[0].animator.reactionTriggers;
+  Step(64 * 6);
+  EXPECT_EQ(crowd->spectators[0].animator.reactionTriggers, triggers);
+  float lowest = 1e9f;
+  for (size_t k = 0; k < 24; ++k) lowest = std::min(lowest, mesh->vertices[k].position.y);
+  EXPECT_NEAR(lowest, 0.3f, 1e-4f);
+  engine::Time::set_timeScale(1);
+}
+
+TEST(SpectatorPose, ReactionsAndTheBlendBetweenThem) {
+  EXPECT_FLOAT_EQ(PoseFor(102, 0.7f).rise, 0.3f);
+  EXPECT_FLOAT_EQ(PoseFor(105, 0.7f).lean, 0.4f);
+  EXPECT_GE(PoseFor(104, 0.3f).rise, 0.3f);
+  EXPECT_FLOAT_EQ(PoseFor(104.5f, 0.f).rise, 0.15f);  // half of standing jump, half of leaning
+  EXPECT_FLOAT_EQ(PoseFor(104.5f, 0.f).lean, 0.2f);
+  EXPECT_FLOAT_EQ(PoseFor(99, 1.f).rise, PoseFor(100, 1.f).rise);  // out of range: the nearest
+}
+
+}  // namespace
