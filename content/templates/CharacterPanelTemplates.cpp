@@ -53,14 +53,15 @@ constexpr SmallCardLayout kSmall{};
 constexpr Vector2 kCarouselCentre{200, 40};
 constexpr float kArrowOffset = 450.f;
 constexpr Vector2 kArrowSize{90, 90};
-constexpr Vector2 kCompareCentre{-520, 40};
-constexpr Vector2 kCompareSize{400, 640};
+constexpr Vector2 kCompareCentre{-505, 40};
+constexpr Vector2 kCompareSize{380, 640};
+constexpr float kRowWidth = kCompareSize.x - 50.f;
 constexpr Vector2 kStripCentre{200, -425};
 constexpr int kStripSlots = 5;
 constexpr float kStripSpacing = 10.f;  // the strip's own default
 constexpr float kStripWidth = kStripSlots * (kSmall.size.x + kStripSpacing) - kStripSpacing;
 
-constexpr Color kBackdrop = Rgb(0x0B1426, 0.7f);
+constexpr Color kBackdrop = Rgb(0x0B1426, 0.82f);
 constexpr Color kCardFace = Rgb(0x14203A);
 constexpr Color kStageLight = Rgb(0x5AA0E0);
 constexpr Color kSelectedFace = Rgb(0x2E9E5B);
@@ -202,7 +203,7 @@ engine::GameObject* BuildSmallCard() {
 // One comparison row: its name, the difference with its arrow, and the two bars (yours above,
 // the centred card's below).
 RowRightSide* CompareRow(const std::string& name, const std::string& label, engine::Transform* parent, float y) {
-  engine::GameObject* go = ui::Element(name, parent, ui::kTop, ui::kTop, {0, y}, {350, 96});
+  engine::GameObject* go = ui::Element(name, parent, ui::kTop, ui::kTop, {0, y}, {kRowWidth, 96});
   auto* row = go->AddComponent<RowRightSide>();
   engine::Transform* t = go->transform();
   Caption("Label", t, ui::kTopLeft, ui::kTopLeft, {0, 0}, {200, 40}, label, 30.f, pal::TextLight, engine::TextAnchor::MiddleLeft);
@@ -219,8 +220,8 @@ RowRightSide* CompareRow(const std::string& name, const std::string& label, engi
   };
   row->greenImg = arrow("Better", kArrowUpSprite, RowRightSide::kLowerColor);
   row->redImg = arrow("Worse", kArrowDownSprite, RowRightSide::kHigherColor);
-  row->ScoreOrg = Bar("Yours", t, ui::kTopLeft, ui::kTopLeft, {0, -50}, {350, 12}, kOwnedBar);
-  row->ScorePredic = Bar("Card", t, ui::kTopLeft, ui::kTopLeft, {0, -72}, {350, 12}, pal::Accent);
+  row->ScoreOrg = Bar("Yours", t, ui::kTopLeft, ui::kTopLeft, {0, -50}, {kRowWidth, 12}, kOwnedBar);
+  row->ScorePredic = Bar("Card", t, ui::kTopLeft, ui::kTopLeft, {0, -72}, {kRowWidth, 12}, pal::Accent);
   return row;
 }
 
@@ -240,9 +241,9 @@ engine::GameObject* BuildCharacterPanel() {
   engine::GameObject* compare = ui::Element("Compare", r, ui::kCentre, ui::kCentre, kCompareCentre, kCompareSize);
   ui::Panel(compare, pal::PanelDark, 30.f);
   engine::Transform* c = compare->transform();
-  Caption("Header", c, ui::kTop, ui::kTop, {0, -24}, {350, 34}, "YOUR PLAYER", 26.f, pal::Accent);
-  panel->playerName = Caption("OwnedName", c, ui::kTop, ui::kTop, {0, -60}, {350, 64}, "", 56.f, pal::TextLight);
-  engine::GameObject* legend = ui::Element("Legend", c, ui::kTop, ui::kTop, {0, -134}, {350, 30});
+  Caption("Header", c, ui::kTop, ui::kTop, {0, -24}, {kRowWidth, 34}, "YOUR PLAYER", 26.f, pal::Accent);
+  panel->playerName = Caption("OwnedName", c, ui::kTop, ui::kTop, {0, -60}, {kRowWidth, 64}, "", 56.f, pal::TextLight);
+  engine::GameObject* legend = ui::Element("Legend", c, ui::kTop, ui::kTop, {0, -134}, {kRowWidth, 30});
   auto key = [&](const char* n, const char* text, const Color& color, float x) {
     engine::GameObject* sw = ui::Element(std::string(n) + "Key", legend->transform(), ui::kLeft, ui::kLeft, {x, 0}, {22, 12});
     ui::Panel(sw, color, 6.f)->raycastTarget = false;
@@ -250,7 +251,7 @@ engine::GameObject* BuildCharacterPanel() {
             engine::TextAnchor::MiddleLeft);
   };
   key("Yours", "YOURS", kOwnedBar, 0.f);
-  key("ThisCard", "THIS CARD", pal::Accent, 170.f);
+  key("ThisCard", "THIS CARD", pal::Accent, 160.f);
   const float rowsTop = -186.f;
   panel->powerScore = CompareRow("PowerRow", "POWER", c, rowsTop);
   panel->speedValue = CompareRow("SpeedRow", "SPEED", c, rowsTop - 108.f);

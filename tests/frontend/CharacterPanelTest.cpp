@@ -8,6 +8,7 @@
 
 #include "content/CharacterPanel.h"
 #include "content/Content.h"
+#include "content/Players.h"
 #include "content/ui/UiKit.h"
 #include "data/GameDataAccessor.h"
 #include "data/PlayerProfileManager.h"
@@ -258,10 +259,14 @@ TEST_F(CharacterPanelTest, StarsTakeTheGradientAlongTheRowAndOneStarTakesItsStar
 TEST_F(CharacterPanelTest, EachCardDrawsItsOwnCharacterAndARebuildLeavesNothingBehind) {
   Open();
   Step();
+  std::vector<std::weak_ptr<RenderTexture>> firstTextures;
+  for (int i = 0; i < 5; ++i) firstTextures.push_back(Card(i)->renderTexture);
   Reopen();
   Step(2);
   ASSERT_EQ(view->cards.size(), 5u);
   EXPECT_EQ(CamerasNamed("RenderCamera_"), 5);
+  // The first opening's textures are gone, not merely unused.
+  for (const auto& texture : firstTextures) EXPECT_TRUE(texture.expired());
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     CardInfo* card = Card(i);
@@ -338,6 +343,8 @@ TEST_F(CharacterPanelTest, SelectingSavesOnlyTheCharacterAndTheOwnedCharacterFol
   // The owned character is the one just chosen: the comparison and the result panel show it.
   ASSERT_NE(PlayerProfileManager::Instance()->CurrentPlayerInfo, nullptr);
   EXPECT_EQ(PlayerProfileManager::Instance()->CurrentPlayerInfo->playerName, "Omar");
+  EXPECT_EQ(PlayerProfileManager::Instance()->CurrentPlayerInfo->playerObject,
+            Resources::Load<Template>(std::string(content::kCharacterBodyPrefix) + "3"));
   EXPECT_EQ(panel->playerName->text(), "Omar");
   EXPECT_EQ(panel->powerScore->powerScore->text(), "0%");
   for (size_t i = 0; i < ui().characters.size(); ++i) EXPECT_EQ(ui().characters[i]->activeSelf(), i == 3) << i;
