@@ -25,7 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "match/GameManager.h"
 #include "match/MatchLinks.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "match/UIManager.h"
 #include "modes/LuckyShot.h"
 #include "services/OnlineServices.h"

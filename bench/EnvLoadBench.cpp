@@ -3,7 +3,7 @@
 #include "content/Content.h"
 #include "data/GameDataAccessor.h"
 #include "engine/Engine.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include "content/Match.h"
 #include "engine/Engine.h"
 #include "match/GameManager.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "match/UIManager.h"
 #include "tools/Autopilot.h"
 

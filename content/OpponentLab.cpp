@@ -16,7 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "players/AIHitt.h"
 #include "players/AiAim.h"
 #include "players/AiPlayer.h"

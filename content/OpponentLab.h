@@ -7,7 +7,7 @@
 #include "engine/core/Routine.h"
 #include "rally/BaseState.h"
 #include "rally/MatchConductor.h"
-#include "rally/ServicePosition.h"
+#include "data/ServicePosition.h"
 
 class AiAim;
 class AiPlayer;

@@ -15,7 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "match/CameraManager.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "players/LocomotionState.h"
 #include "players/Player.h"
 #include "players/PlayerHit.h"

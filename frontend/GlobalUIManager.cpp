@@ -14,7 +14,7 @@
 #include "frontend/TopBar.h"
 #include "match/MatchLinks.h"
 #include "match/MatchServices.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "rally/GameActions.h"
 #include "stadium/CourtGenerator.h"
 

@@ -5,10 +5,11 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "players/CameraSwitcher.h"
 
 // Switches among a scene's named virtual cameras: the live one has priority 10 and an active
 // object, the one it replaces priority 0 and a switched-off object; all track the same target.
-class CameraManager : public engine::Behaviour {
+class CameraManager : public CameraSwitcher {
  public:
   // One named camera of the scene.
   struct CameraConfig {
@@ -27,7 +28,7 @@ class CameraManager : public engine::Behaviour {
   // Once per life; a second call warns and does nothing.
   void InitializeCamera();
   // Makes the named camera (exact, case-sensitive) live.
-  void SetActiveCamera(const std::string& cameraName);
+  void SetActiveCamera(const std::string& cameraName) override;
   engine::VirtualCamera* GetCurrentCamera() const { return currentCamera.get(); }
   // Switches the live camera's object off and, a frame later, on again.
   void RefreshCurrentCamera();

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "match/MatchLinks.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "rally/GameActions.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "match/GameManager.h"
 #include "match/MatchServices.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "rally/GameActions.h"
 
 void CutsceneManager::OnEnable() { GameActions::cutSkipBtnPressed.Add(this, &CutsceneManager::SkipButtonPressed); }

@@ -18,7 +18,7 @@
 #include "match/MatchLinks.h"
 #include "match/MatchServices.h"
 #include "match/RuleManager.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "match/ScoreScreenPanel.h"
 #include "match/UIManager.h"
 #include "players/LocomotionState.h"
@@ -152,11 +152,12 @@ engine::Routine GameManager::SetupRoutine() {
     co_return;
   }
   vars->InstantiateHUD();
-  if (!vars->hudUI) {
+  HudUI* hud = HudUI::Current();
+  if (!hud) {
     engine::Log::Error("The point cannot start: the HUD could not be made.");
     co_return;
   }
-  vars->hudUI->SetTargetCameraToJoyStick(uiCamera.get());
+  hud->SetTargetCameraToJoyStick(uiCamera.get());
   Step("hud");
   engine::Log::Info("After cut scene");
   if (shotManager)
@@ -261,7 +262,7 @@ void GameManager::PrepareServe() {
 
 void GameManager::HideTouchControls() {
   RuntimeVariables* vars = RuntimeVariables::Instance();
-  HudUI* hud = vars ? vars->hudUI.get() : nullptr;
+  HudUI* hud = vars ? HudUI::Current() : nullptr;
   if (!hud) return;
   SetObjectActive(hud->serviceBtns, false);
   SetObjectActive(hud->hudButtons, false);
@@ -334,7 +335,7 @@ void GameManager::Judge() {
 
 void GameManager::HideHud(bool pauseButtonToo) {
   RuntimeVariables* vars = RuntimeVariables::Instance();
-  HudUI* hud = vars ? vars->hudUI.get() : nullptr;
+  HudUI* hud = vars ? HudUI::Current() : nullptr;
   if (!hud) return;
   hud->SetHudUIState(BaseStateName::None);
   SetObjectActive(hud->joystick, false);

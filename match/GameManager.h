@@ -10,7 +10,7 @@
 #include "engine/core/Routine.h"
 #include "match/OpponentLinks.h"
 #include "rally/MatchConductor.h"
-#include "rally/ServicePosition.h"
+#include "data/ServicePosition.h"
 #include "rally/SerivceData.h"
 
 class CameraManager;

@@ -2,7 +2,7 @@
 
 #include "match/MatchLinks.h"
 #include "match/RuleManager.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 
 void GamePlayTopBar::UpdatePlayerScore(std::string score) {
   if (playerTxt) playerTxt->set_text(std::move(score));

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "match/GamePlayTopBar.h"
 #include "match/MatchLinks.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& go, bool on) {
@@ -74,4 +74,9 @@ void HudUI::QuitBtnReference() {
     rv->currentLevelSelected = MatchLinks::LastEnvSelected();
   }
   MatchLinks::HideBanner();
+}
+
+HudUI* HudUI::Current() {
+  RuntimeVariables* rv = RuntimeVariables::Instance();
+  return rv ? dynamic_cast<HudUI*>(rv->hudUI.get()) : nullptr;
 }

@@ -4,6 +4,7 @@
 #include "engine/input/TouchController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "players/CharacterHud.h"
 #include "rally/BaseState.h"
 
 namespace engine {
@@ -12,8 +13,11 @@ class Camera;
 
 // The match's touch HUD: one group of touch buttons for the player's current state, the
 // joystick, and pause with its panel of continue and quit.
-class HudUI : public engine::Behaviour {
+class HudUI : public CharacterHud {
  public:
+  // The HUD of the current point (the run-time state's), or none.
+  static HudUI* Current();
+
   engine::Ref<engine::GameObject> hudButtons;
   engine::Ref<engine::GameObject> serviceBtns;
   engine::Ref<engine::GameObject> dinkBtns;
@@ -27,7 +31,9 @@ class HudUI : public engine::Behaviour {
 
   // Mobile: the group of the state shows, the others hide, the joystick shows. PC: only the
   // joystick hides.
-  void SetHudUIState(BaseStateName stateName);
+  void SetHudUIState(BaseStateName stateName) override;
+  engine::GameObject* DinkButtons() const override { return dinkBtns.get(); }
+  engine::GameObject* ShotButtons() const override { return hudButtons.get(); }
   void SetTargetCameraToJoyStick(engine::Camera* camera);
   void PauseBtnReference();
   void QuitBtnReference();

@@ -8,7 +8,7 @@
 #include "match/GameManager.h"
 #include "players/Player.h"
 #include "players/PlayerHit.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "match/UIManager.h"
 
 bool MatchLinks::IsMobile() {

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
 #include "match/GameManager.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "rally/HitterBase.h"
 
 engine::Ref<RuleManager> RuleManager::instance;

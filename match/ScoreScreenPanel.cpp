@@ -5,7 +5,7 @@
 #include "match/GamePlayTopBar.h"
 #include "engine/tween/Tweens.h"
 #include "match/RuleManager.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 
 void ScoreScreenPanel::UpdatePlayerScore(std::string score) {
   if (!playerTxt) return;

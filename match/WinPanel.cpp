@@ -14,7 +14,7 @@
 #include "engine/render/Texture.h"
 #include "match/MatchLinks.h"
 #include "match/MatchServices.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 
 std::function<std::shared_ptr<engine::Template>()> WinPanel::previewModelHook;
 

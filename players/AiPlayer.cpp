@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "players/AIHitt.h"
 #include "players/PlayerHand.h"
 #include "players/PlayerPaddle.h"

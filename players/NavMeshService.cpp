@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "players/AIHitt.h"
 #include "players/AiPlayer.h"
 #include "rally/ShotZoneHighlighter.h"

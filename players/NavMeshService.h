@@ -3,7 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "rally/BaseState.h"
-#include "rally/ServicePosition.h"
+#include "data/ServicePosition.h"
 
 class AiPlayer;
 namespace engine {

@@ -1,13 +1,13 @@
 #include "players/PlayerLinks.h"
 
 #include "audio/SoundManager.h"
+#include "data/RuntimeVariables.h"
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
-#include "match/CameraManager.h"
-#include "match/HudUI.h"
-#include "match/RuntimeVariables.h"
+#include "players/CameraSwitcher.h"
+#include "players/CharacterHud.h"
 
 std::function<void()> PlayerLinks::footstepHook;
 
@@ -20,14 +20,14 @@ const bool g_reset = engine::Run::OnReset([] {
 });
 }  // namespace
 
-HudUI* PlayerLinks::Hud() {
+CharacterHud* PlayerLinks::Hud() {
   (void)g_reset;
   RuntimeVariables* runtime = RuntimeVariables::Instance();
-  return runtime ? runtime->hudUI.get() : nullptr;
+  return runtime ? dynamic_cast<CharacterHud*>(runtime->hudUI.get()) : nullptr;
 }
 
 void PlayerLinks::SetHudState(BaseStateName state) {
-  if (HudUI* hud = Hud()) hud->SetHudUIState(state);
+  if (CharacterHud* hud = Hud()) hud->SetHudUIState(state);
 }
 
 bool PlayerLinks::IsMobile() {
@@ -36,20 +36,20 @@ bool PlayerLinks::IsMobile() {
 }
 
 void PlayerLinks::ShowDinkButtons(bool show) {
-  HudUI* hud = Hud();
-  engine::GameObject* group = hud ? hud->dinkBtns.get() : nullptr;
+  CharacterHud* hud = Hud();
+  engine::GameObject* group = hud ? hud->DinkButtons() : nullptr;
   if (!group) return;
   group->SetActive(show && IsMobile());
 }
 
 void PlayerLinks::ShowShotButtons() {
-  HudUI* hud = Hud();
-  engine::GameObject* group = hud ? hud->hudButtons.get() : nullptr;
+  CharacterHud* hud = Hud();
+  engine::GameObject* group = hud ? hud->ShotButtons() : nullptr;
   if (group && IsMobile()) group->SetActive(true);
 }
 
 void PlayerLinks::SetCamera(const std::string& cameraName) {
-  if (CameraManager* cameras = engine::FindObjectOfType<CameraManager>()) {
+  if (CameraSwitcher* cameras = engine::FindObjectOfType<CameraSwitcher>()) {
     cameras->SetActiveCamera(cameraName);
   } else if (!g_cameraWarned) {
     g_cameraWarned = true;

@@ -4,7 +4,7 @@
 
 #include "rally/BaseState.h"
 
-class HudUI;
+class CharacterHud;
 
 // Where the player's states reach the match's HUD, cameras and sound, any of which may be
 // missing (a lab scene, a test, Lucky Shot): each link is a null-safe call, and a missing
@@ -14,7 +14,7 @@ class PlayerLinks {
   PlayerLinks() = delete;
 
   // The point's HUD, or none.
-  static HudUI* Hud();
+  static CharacterHud* Hud();
   static void SetHudState(BaseStateName state);
   // The touch layout of the global settings; PC without settings.
   static bool IsMobile();

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "players/Player.h"
 #include "players/PlayerInput.h"
 #include "players/PlayerLinks.h"

@@ -10,11 +10,3 @@ const char* ToString(BaseStateName name) {
   }
   return "Unknown";
 }
-
-const char* ToString(PlayerType type) {
-  switch (type) {
-    case PlayerType::Player: return "Player";
-    case PlayerType::AI: return "AI";
-  }
-  return "Unknown";
-}

@@ -2,15 +2,13 @@
 #include <cstdint>
 #include <string>
 
+#include "data/PlayerType.h"
 #include "engine/core/Component.h"
 
 // The states a character's machine can run; also picks the HUD's button group.
 enum class BaseStateName : std::int32_t { None = 0, Aim = 1, Service = 2, Locomotion = 3, Dink = 4 };
 const char* ToString(BaseStateName name);
 
-// Which character a machine drives; elsewhere, who serves.
-enum class PlayerType : std::int32_t { Player = 0, AI = 1 };
-const char* ToString(PlayerType type);
 
 // The base of every state: pooled on the character, set up afresh on each activation.
 class BaseState : public engine::Behaviour {

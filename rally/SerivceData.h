@@ -5,7 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Math.h"
-#include "rally/ServicePosition.h"
+#include "data/ServicePosition.h"
 
 // One stance: where a character stands to serve or receive, and which way it faces.
 struct serviceData {

@@ -2,7 +2,7 @@
 
 #include "data/GameDataAccessor.h"
 #include "engine/core/Log.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "stadium/LevelAssets.h"
 
 void CourtShaders::Start() { StartCoroutine(StartRoutine()); }

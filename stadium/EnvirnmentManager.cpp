@@ -3,7 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "stadium/LevelAssets.h"
 
 void EnvirnmentManager::Start() { StartCoroutine(StartRoutine()); }

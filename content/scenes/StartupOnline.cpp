@@ -13,7 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "services/AppVersionChecker.h"
 #include "services/FbRCManager.h"
 #include "services/FirebaseInitializer.h"

@@ -25,7 +25,7 @@
 #include "frontend/TopBar.h"
 #include "match/CameraManager.h"
 #include "match/MatchLinks.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 
 namespace content {
 

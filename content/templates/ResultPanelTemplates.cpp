@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "data/PlayerProfileManager.h"
 #include "match/MatchLinks.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "match/WinPanel.h"
 
 namespace content {

@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "match/HudUI.h"
 #include "data/GameDataAccessor.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "tests/support/RenderTest.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "data/GameDataAccessor.h"
 #include "frontend/GlobalUIManager.h"
 #include "frontend/TopBar.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "tests/support/TestRun.h"
 
 namespace testing_support {

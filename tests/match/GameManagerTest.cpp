@@ -47,8 +47,8 @@ TEST_F(GameManagerTest, SetUpRunsInItsOrderWithEachStepsEffect) {
   EXPECT_EQ(Opponent()->receives, 1);
   EXPECT_EQ(Opponent()->serves, 0);
   EXPECT_EQ(LiveCamera(), "ServiceCamera");
-  EXPECT_FALSE(vars->hudUI->joystick->activeSelf());
-  EXPECT_FALSE(vars->hudUI->serviceBtns->activeSelf());
+  EXPECT_FALSE(HudUI::Current()->joystick->activeSelf());
+  EXPECT_FALSE(HudUI::Current()->serviceBtns->activeSelf());
   EXPECT_EQ(MatchConductor::Instance()->cloneBall(), gm->cloneBall.get());
   EXPECT_EQ(MatchConductor::Instance()->aiHitter(), Opponent()->hitter.get());
 }

@@ -12,7 +12,7 @@
 #include "match/GameManager.h"
 #include "match/MatchServices.h"
 #include "match/RuleManager.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "match/UIManager.h"
 #include "players/Player.h"
 #include "players/PlayerHit.h"

@@ -4,7 +4,7 @@
 #include "content/templates/Templates.h"
 #include "data/GameDataAccessor.h"
 #include "engine/assets/Resources.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "tests/support/TestRun.h"
 
 // A run with the run-time state, the save record and a platform, as the start-up scene leaves

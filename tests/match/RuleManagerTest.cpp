@@ -3,7 +3,7 @@
 
 #include "match/GameManager.h"
 #include "match/RuleManager.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "rally/HitterBase.h"
 #include "tests/support/TestRun.h"
 

@@ -6,7 +6,7 @@
 #include "content/templates/Templates.h"
 #include "data/GameDataAccessor.h"
 #include "engine/camera/Camera.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "players/Player.h"
 #include "players/PlayerHit.h"
 #include "tests/support/RenderTest.h"

@@ -8,7 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "players/AIHitt.h"
 #include "players/AiPlayer.h"
 #include "players/NavMeshLocomotion.h"

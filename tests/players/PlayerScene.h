@@ -6,7 +6,7 @@
 #include "data/GameDataAccessor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "players/LocomotionState.h"
 #include "players/Player.h"
 #include "players/PlayerHit.h"

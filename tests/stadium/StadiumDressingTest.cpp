@@ -4,7 +4,7 @@
 #include "content/templates/StadiumTemplates.h"
 #include "data/GameDataAccessor.h"
 #include "engine/render/MeshFilter.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "rally/GameActions.h"
 #include "stadium/CourtGenerator.h"
 #include "stadium/CourtShaders.h"

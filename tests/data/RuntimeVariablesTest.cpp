@@ -1,5 +1,5 @@
 #include "engine/anim/Avatar.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "engine/core/World.h"
 #include "tests/support/TestRun.h"
 
@@ -15,7 +15,7 @@ class RuntimeVariablesTest : public RunTest {
     SceneManager::Register("GamePlay", [] { GameObject::Create("Ground"); });
     Resources::RegisterTemplate("TestHUD", [] {
       auto* go = GameObject::Create("HUD");
-      go->AddComponent<HudUI>();
+      go->AddComponent<MatchHud>();
       return go;
     });
   }

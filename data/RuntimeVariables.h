@@ -3,18 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "data/GameStatus.h"
 #include "data/GlobalSettings.h"
+#include "data/MatchHud.h"
+#include "data/MatchedPlayers.h"
 #include "data/MeshWithAvatar.h"
+#include "data/PlayerType.h"
+#include "data/ServicePosition.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "match/GameStatus.h"
-#include "match/HudUI.h"
-#include "modes/MatchedPlayers.h"
-#include "rally/BaseState.h"
-#include "rally/ServicePosition.h"
 
-class CourtGenerator;
 namespace engine {
 class Avatar;
 }
@@ -32,10 +31,11 @@ class RuntimeVariables : public engine::Behaviour {
   ServicePosition currentServicePosition = ServicePosition::RightCourt;
   std::shared_ptr<engine::Template> hudUIPrefab;
   // The HUD of the current point; reads as none once its scene is gone.
-  engine::Ref<HudUI> hudUI;
+  engine::Ref<MatchHud> hudUI;
   std::shared_ptr<GlobalSettings> globalSettings;
-  // The court dresser of the loaded backdrop; it registers itself here.
-  engine::Ref<CourtGenerator> courtShader;
+  // The court dresser of the loaded backdrop (the stadium's `CourtGenerator`); it registers
+  // itself here.
+  engine::Ref<engine::Behaviour> courtShader;
   std::shared_ptr<MeshWithAvatar> meshWithAvatar;
   int currentCharacterSelected = 0;
   int currentLevelSelected = 0;

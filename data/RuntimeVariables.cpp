@@ -1,4 +1,4 @@
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 
 #include <fmt/format.h>
 
@@ -43,7 +43,7 @@ void RuntimeVariables::InstantiateHUD() {
     return;
   }
   engine::GameObject* made = engine::Instantiate(*hudUIPrefab);
-  hudUI = made ? made->GetComponent<HudUI>() : nullptr;
+  hudUI = made ? made->GetComponent<MatchHud>() : nullptr;
   if (made && !hudUI) engine::Log::Error("The HUD template has no HudUI component.");
 }
 
