@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/CourtDresser.h"
 #include "data/GameStatus.h"
 #include "data/GlobalSettings.h"
 #include "data/MatchHud.h"
@@ -35,7 +36,7 @@ class RuntimeVariables : public engine::Behaviour {
   std::shared_ptr<GlobalSettings> globalSettings;
   // The court dresser of the loaded backdrop (the stadium's `CourtGenerator`); it registers
   // itself here.
-  engine::Ref<engine::Behaviour> courtShader;
+  engine::Ref<CourtDresser> courtShader;
   std::shared_ptr<MeshWithAvatar> meshWithAvatar;
   int currentCharacterSelected = 0;
   int currentLevelSelected = 0;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/CourtDresser.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -15,7 +16,7 @@
 // Dresses the backdrop for the visit's level: the stand pictures, the court colours and the
 // four stands around the court; runs the two stadium clocks while a match is on and switches
 // the depth of field for the menus and the pause.
-class CourtGenerator : public engine::Behaviour {
+class CourtGenerator : public CourtDresser {
  public:
   CourtGenerator() = default;
 
@@ -34,7 +35,7 @@ class CourtGenerator : public engine::Behaviour {
   engine::Ref<engine::Text> timerTxt2;
 
   // Switches the depth-of-field override when the profile has one; nothing otherwise.
-  void SetDepthOfField(bool enable);
+  void SetDepthOfField(bool enable) override;
   // Colours the court's shared materials (outer, kitchen) and the ground's (kitchen).
   void ColorAssign(const engine::Color& outerColor, const engine::Color& kitchenColor);
   // Builds the four stands as children, each at local zero: "Front", "Back" (half a turn),
