@@ -13,7 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "frontend/CardInfo.h"
 #include "frontend/CharacterPanel.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 
 namespace {
 engine::CanvasGroup* AlphaGroupOf(CardInfo* card) {

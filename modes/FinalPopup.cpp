@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "services/SceneLoader.h"
 
 namespace {

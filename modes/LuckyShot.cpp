@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "match/ControlGuidePanel.h"
 #include "match/HudUI.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "modes/AIMachineController.h"
 #include "modes/FinalPopup.h"
 #include "modes/LuckyShotData.h"
@@ -122,7 +122,7 @@ engine::Routine LuckyShot::AfterContinue() {
   if (!player) co_return;
   if (engine::TargetGroup* group = targetGroup.get())
     if (player->cameraTarget) group->AddMember(player->cameraTarget.get(), playerCameraWeight, playerCameraRadius);
-  if (vars && vars->hudUI) vars->hudUI->SetTargetCameraToJoyStick(UICamera.get());
+  if (HudUI* hud = HudUI::Current()) hud->SetTargetCameraToJoyStick(UICamera.get());
   if (ShotZoneHighlighter* area = targetArea.get()) area->ServiceAreaToSet(ShotZoneHighlighter::kRallyZone);
   Report("set-up");
   co_await engine::Wait(kSetupWait);

@@ -24,7 +24,7 @@
 #include "frontend/CustomScrollView.h"
 #include "frontend/HorizontalSmallCardContainer.h"
 #include "frontend/RowRightSide.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "rally/GameActions.h"
 #include "tests/frontend/MenuFixture.h"
 

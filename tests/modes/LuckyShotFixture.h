@@ -12,7 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "modes/FinalPopup.h"
 #include "modes/LuckyShot.h"
 #include "modes/LuckyTarget.h"
