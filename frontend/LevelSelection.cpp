@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "frontend/GlobalUIManager.h"
 #include "frontend/MenuScenes.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "services/AdService.h"
 #include "stadium/CourtGenerator.h"
 

@@ -2,7 +2,7 @@
 
 #include "frontend/GlobalUIManager.h"
 #include "frontend/MenuScenes.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "services/AdService.h"
 
 void MainMenu::Start() {

@@ -3,7 +3,7 @@
 #include "engine/tween/Tweens.h"
 #include "frontend/GlobalUIManager.h"
 #include "frontend/MenuScenes.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "stadium/CourtGenerator.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "frontend/MenuScenes.h"
 #include "match/MatchLinks.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 
 namespace {
 constexpr float kOpenFromScale = 0.6f;
