@@ -1,3 +1,6 @@
+// epoxy must come before any other GL header.
+#include <epoxy/gl.h>
+
 #include "engine/render/GuiContext.h"
 
 #include <backends/imgui_impl_opengl3.h>
@@ -66,6 +69,21 @@ float GuiContext::TextWidth(const std::string& text, float pixelSize) const {
 void GuiContext::RenderFrame(const std::function<void(ImDrawList*)>& drawRetained) {
   if (!backendReady) return;
   ImGui_ImplOpenGL3_NewFrame();
+  // The backend has put the font atlas on the card as colour by now. White with the coverage
+  // as alpha holds the same in a quarter of the memory, on the card and off it.
+  if (ImFontAtlas* fonts = ImGui::GetIO().Fonts; fonts->TexPixelsRGBA32 && fonts->TexPixelsAlpha8 && fonts->TexID) {
+    const auto texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(fonts->TexID));
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fonts->TexWidth, fonts->TexHeight, 0, GL_RED, GL_UNSIGNED_BYTE, fonts->TexPixelsAlpha8);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    IM_FREE(fonts->TexPixelsRGBA32);
+    fonts->TexPixelsRGBA32 = nullptr;
+  }
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   // The pointer comes from the input system: SDL's backend ignores the mouse of a window without

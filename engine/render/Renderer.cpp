@@ -97,7 +97,7 @@ struct Renderer::Impl {
   render_gl::Shaders shaders;
   render_gl::GpuCache cache;
   GLuint emptyVao = 0, dynamicVao = 0, dynamicVbo = 0;
-  render_gl::Target scene, blurA;
+  render_gl::Target scene, blurA, blurB;
   render_gl::ShadowMap shadow;
   int maxSamples = 0;
   struct Shot {
@@ -138,6 +138,7 @@ struct Renderer::Impl {
     cache.FreeAll();
     scene.Free();
     blurA.Free();
+    blurB.Free();
     shadow.Free();
     shaders.Free();
     glDeleteVertexArrays(1, &emptyVao);
@@ -430,7 +431,8 @@ bool Renderer::Open(const WindowOptions& options) {
     if (auto* g = Run::Find<GuiContext>()) g->backendReady = false;
   };
   Run::Get<InputSystem>();
-  Log::Info(fmt::format("Window open: {}x{} pixels, {}", w, h, deviceName()));
+  Log::Info(fmt::format("Window open: {}x{} pixels, {}; {:.0f} frames a second{}", w, h, deviceName(), 1.0 / impl_->budget,
+                        impl_->vsync ? " with vsync" : ""));
   return true;
 }
 
@@ -552,6 +554,7 @@ void Renderer::Render() {
       // Nothing to resolve, scale or blur: straight into the window.
       r.scene.Free();
       r.blurA.Free();
+      r.blurB.Free();
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, w, h);
       r.DrawCamera(*cam, items, lightVP, shadows, lightDir, lightColor);
@@ -570,11 +573,26 @@ void Renderer::Render() {
       glBindFramebuffer(GL_FRAMEBUFFER, r.blurA.fbo);
       glViewport(0, 0, sw, sh);
       r.PostPass(1, r.scene.color, r.scene.color, r.scene.depth, Vector2(step / static_cast<float>(sw), 0), q.dofSamples, *cam, dof.get());
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glViewport(0, 0, w, h);
+      // Below the window's resolution the second pass stays at the scene's too, and only a
+      // copy touches every pixel of the window.
+      const bool scaled = sw != w || sh != h;
+      if (scaled) {
+        r.blurB.Ensure(sw, sh, 0, false, r.maxSamples);
+        glBindFramebuffer(GL_FRAMEBUFFER, r.blurB.fbo);
+      } else {
+        r.blurB.Free();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+      }
       r.PostPass(2, r.blurA.color, r.scene.color, r.scene.depth, Vector2(0, step / static_cast<float>(sh)), q.dofSamples, *cam, dof.get());
+      if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, r.blurB.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      }
     } else {
       r.blurA.Free();
+      r.blurB.Free();
       glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scene.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, sw == w && sh == h ? GL_NEAREST : GL_LINEAR);
