@@ -12,6 +12,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
+#include "match/AnimatorEventBus.h"
 
 namespace content {
 
@@ -54,6 +55,7 @@ void RegisterCollisionMatrix() {
 
 void RegisterAll() {
   RegisterLayers();
+  AnimationEvent::RegisterBehaviours();
   RegisterCollisionMatrix();
   RegisterSounds();
   RegisterStartupScene();
