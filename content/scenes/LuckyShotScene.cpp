@@ -7,6 +7,8 @@
 #include "content/Rally.h"
 #include "content/art/ArtKit.h"
 #include "content/art/Palette.h"
+#include "content/InputBindings.h"
+#include "content/ui/ButtonShortcut.h"
 #include "content/templates/Templates.h"
 #include "content/ui/UiKit.h"
 #include "engine/assets/Resources.h"
@@ -46,9 +48,9 @@ struct MachinePlacement {
   Vector3 body{0.f, 0.4f, 7.2f};
   Vector3 bodySize{0.6f, 0.8f, 0.6f};
   Vector3 mouth{0.f, 1.0f, 6.8f};
-  float markerDiameter = 0.4f;
+  float markerDiameter = 0.6f;
   float markerThickness = 0.01f;
-  float markerLift = 0.004f;
+  float markerLift = 0.006f;
 };
 constexpr MachinePlacement kMachine{};
 
@@ -56,7 +58,8 @@ constexpr MachinePlacement kMachine{};
 struct TargetPlacement {
   Vector3 size{1.0f, 1.4f, 0.6f};
   float lineWidth = 0.06f;
-  float pieceMass = 0.2f;
+  // With the target's break force of 5, each piece bursts off at 3 to 7 m/s.
+  float pieceMass = 1.5f;
 };
 constexpr TargetPlacement kTarget{};
 const std::vector<Vector3> kWaypoints{{-2.f, 0.f, 4.f}, {2.f, 0.f, 4.f}, {2.f, 0.f, 2.8f}, {-2.f, 0.f, 2.8f}};
@@ -72,6 +75,9 @@ struct CameraPlacement {
   Vector3 fixedMember{0.f, 0.5f, 3.4f};
   float fixedWeight = 0.5f;
   float fixedRadius = 1.5f;
+  // The members' radii are generous (the player's is 5 m): framing all of them would put the
+  // camera behind the stands.
+  float framingShare = 0.55f;
 };
 constexpr CameraPlacement kCamera{};
 
@@ -191,6 +197,7 @@ engine::TargetGroup* BuildCameras(LuckyShot& round) {
   v->fieldOfView = kCamera.fieldOfView;
   v->followOffset = kCamera.followOffset;
   v->lookAtOffset = kCamera.lookAtOffset;
+  v->groupFramingShare = kCamera.framingShare;
   v->positionDamping = 0.6f;
   v->aimDamping = 0.3f;
   follow->AddComponent<engine::ImpulseListener>();
@@ -224,7 +231,9 @@ void BuildRoundHud(LuckyShot& round) {
     ui::Panel(slot, kTickSlot, 28.f);
     engine::GameObject* tick = ui::Element("Tick", slot->transform(), ui::kCentre, ui::kCentre, {0, 0}, {56, 56});
     ui::Panel(tick, kTick, 28.f);
-    ui::Label("Text", tick->transform(), "\u2713", 44.f, pal::TextLight);
+    // A lit lamp: the green slot with a bright core.
+    engine::GameObject* core = ui::Element("Core", tick->transform(), ui::kCentre, ui::kCentre, {0, 0}, {22, 22});
+    ui::Panel(core, pal::TextLight, 11.f)->raycastTarget = false;
     tick->SetActive(false);
     round.tickImgs.emplace_back(tick);
   }
@@ -241,7 +250,7 @@ FinalPopup* BuildPopup() {
   engine::RectTransform::Of(panel)->Stretch();
   ui::Panel(panel, pal::Dim, 0.f);
   auto* popup = panel->AddComponent<FinalPopup>();
-  engine::GameObject* card = ui::Element("Card", panel->transform(), ui::kCentre, ui::kCentre, {0, 0}, {1100, 640});
+  engine::GameObject* card = ui::Element("Card", panel->transform(), ui::kCentre, ui::kCentre, {0, 0}, {1220, 640});
   ui::Panel(card, pal::PanelDark, 36.f);
   engine::GameObject* status = ui::Element("Status", card->transform(), ui::kTop, ui::kTop, {0, -50}, {1000, 140});
   popup->statusTxt = ui::Label("Text", status->transform(), "", 104.f, pal::Accent);
@@ -249,13 +258,15 @@ FinalPopup* BuildPopup() {
   popup->description_1 = ui::Label("Text", d1->transform(), "", 52.f, pal::TextLight);
   engine::GameObject* d2 = ui::Element("Description2", card->transform(), ui::kTop, ui::kTop, {0, -290}, {1000, 60});
   popup->description_2 = ui::Label("Text", d2->transform(), "", 40.f, pal::TextLight);
-  const Vector2 size{300, 110};
+  const Vector2 size{360, 110};
   popup->restartBtn = ui::TextButton("RestartButton", card->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0, 60}, size,
-                                     "RESTART", pal::AccentBlue, pal::TextLight);
-  popup->moreGames = ui::TextButton("MoreGamesButton", card->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {340, 60}, size,
+                                     "RESTART (SPACE)", pal::AccentBlue, pal::TextLight, 36.f);
+  popup->moreGames = ui::TextButton("MoreGamesButton", card->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {385, 60}, size,
                                     "MORE GAMES", pal::ButtonFace, pal::TextLight, 40.f);
-  popup->menuBtn = ui::TextButton("MenuButton", card->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {-340, 60}, size, "MENU",
+  popup->menuBtn = ui::TextButton("MenuButton", card->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {-385, 60}, size, "MENU",
                                   pal::WallBase, pal::TextLight);
+  // The serve button answers the popup: Space or the gamepad's Start plays again.
+  popup->restartBtn->gameObject()->AddComponent<ButtonShortcut>(input::kService);
   popup->passMessages = {{"You hit three targets!"}, {"Sharp shooting!"}, {"Right on target!"}};
   popup->failMessages = {{"Keep practising!"}, {"So close, go again!"}, {"The target got away this time."}};
   panel->SetActive(false);
@@ -284,6 +295,14 @@ void BuildLuckyShot() {
   if (auto* panel = guide ? guide->GetComponentInChildren<ControlGuidePanel>(true) : nullptr) {
     round->controlGuidePanel = panel;
     round->continueBtn = panel->continueButton;
+    // Without a mouse: the serve button closes the guide too.
+    if (engine::Button* next = panel->continueButton.get()) {
+      next->gameObject()->AddComponent<ButtonShortcut>(input::kService);
+      if (auto* caption = next->gameObject()->GetComponentInChildren<engine::Text>(true)) {
+        caption->set_text("CONTINUE (SPACE)");
+        caption->fontSize = 34.f;
+      }
+    }
   }
   if (guide) guide->SetActive(false);
   round->finalPopup = BuildPopup();

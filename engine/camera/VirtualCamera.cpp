@@ -33,7 +33,7 @@ void VirtualCamera::UpdatePose(float dt) {
     Vector3 centre = f->position();
     if (auto* group = f->GetComponent<TargetGroup>(); group && frameGroup) {
       centre = group->Centre();
-      const float r = group->Radius();
+      const float r = group->Radius() * std::max(0.f, groupFramingShare);
       const float half = fieldOfView * 0.5f * math::Deg2Rad;
       const float needed = r / std::max(0.05f, std::sin(half));
       const float len = math::Magnitude(offset);

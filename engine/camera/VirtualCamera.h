@@ -29,6 +29,9 @@ class VirtualCamera final : public Component {
   // A follow target with a target group is framed whole: the distance along the offset grows
   // so that the group's radius fits the view.
   bool frameGroup = true;
+  // The share of the group's radius that must fit in the view: below 1 frames closer, letting
+  // the members' outer margins run past the picture's edge.
+  float groupFramingShare = 1.f;
 
   // Moves the pose towards what its targets ask for; called by the camera system each frame.
   void UpdatePose(float dt);

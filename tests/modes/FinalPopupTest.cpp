@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "content/InputBindings.h"
 #include "engine/core/Random.h"
+#include "engine/input/InputSystem.h"
 #include "match/ControlGuidePanel.h"
 #include "tests/modes/LuckyShotFixture.h"
 
@@ -113,6 +115,29 @@ TEST_F(LuckyShotFixture, MenuButtonLeavesForTheMenu) {
   EXPECT_FALSE(vars->isLuckyShotWin);
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "UIScene");
   EXPECT_EQ(ScenesNamed("LuckyShot"), 0);
+}
+
+}  // namespace
+}  // namespace lucky_testing
+
+namespace lucky_testing {
+namespace {
+
+TEST_F(LuckyShotFixture, ServeButtonAnswersTheGuideAndThePopup) {
+  LuckyShot* round = LoadRound();
+  Step();
+  engine::Input::scripted().Press(content::input::kService);
+  Step(2);
+  EXPECT_FALSE(round->controlGuidePanel->gameObject()->activeSelf());
+  EXPECT_EQ(CountOf("set-up"), 1);
+  round->finalPopup->gameObject()->SetActive(true);
+  Step(2);
+  const engine::Ref<LuckyShot> before = round;
+  engine::Input::scripted().Press(content::input::kService);
+  Step(3);
+  EXPECT_FALSE(before);
+  ASSERT_NE(Round(), nullptr);
+  EXPECT_TRUE(Round()->controlGuidePanel->gameObject()->activeInHierarchy());
 }
 
 }  // namespace
