@@ -217,20 +217,6 @@ void PrepareQuickMatch() {
 
 void RegisterUIScene() {
   engine::SceneManager::Register(kUIScene, BuildUIScene);
-  // Until the target practice exists, its mode opens a titled scene that leads back to the menu.
-  if (!engine::SceneManager::IsRegistered(kLuckyShotScene))
-    engine::SceneManager::Register(kLuckyShotScene, [] {
-      GameObject* canvas = ui::CanvasRoot("LuckyShotCanvas", 0);
-      GameObject* place = BuildPlaceholderPanel("LUCKY SHOT");
-      place->transform()->SetParent(canvas->transform(), false);
-      for (auto* button : place->GetComponentsInChildren<engine::Button>(true)) {
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([] {
-          engine::SceneManager::LoadScene(kUIScene);
-          MatchLinks::PlayMenuMusicWithFade();
-        });
-      }
-    });
   RegisterMenuPanelTemplates();
 }
 
