@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Run.h"
 #include "engine/core/SafeFile.h"
 
 extern char** environ;
@@ -24,6 +27,8 @@ std::string g_override;
 std::string g_resolved;
 bool g_quit = false;
 bool g_headless = true;
+Application::ProgramLauncher g_launcher;
+const bool g_launcherReset = Run::OnReset([] { g_launcher = nullptr; });
 
 std::string DefaultDataPath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -89,14 +94,29 @@ void Application::OpenURL(const std::string& url) {
     Log::Warning(fmt::format("Not opening '{}': only http and https links are opened.", url));
     return;
   }
-  if (g_headless) {
-    Log::Info(fmt::format("Open URL: {}", url));
-    return;
-  }
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-    Log::Warning(fmt::format("Could not open {}", url));
+  Log::Info(fmt::format("Open URL: {}", url));
+  if (g_headless && !g_launcher) return;
+  if (!StartProgram({"xdg-open", url})) Log::Warning(fmt::format("Could not open {}", url));
 }
+
+bool Application::StartProgram(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv.front().empty()) return false;
+  if (g_launcher) return g_launcher(argv);
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  // Nobody waits for the program, but its exit must be collected or it lingers as a zombie.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
+void Application::SetProgramLauncher(ProgramLauncher launcher) { g_launcher = std::move(launcher); }
 
 }  // namespace engine

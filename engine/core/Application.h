@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,9 +23,17 @@ class Application {
 
   static bool isHeadless();
   static void SetHeadless(bool headless);
-  // Opens a link in the user's browser (argument vector, never a shell); logged when headless.
-  // Anything but a non-empty http or https link is refused with a warning.
+  // Opens a link in the user's browser by starting "xdg-open" with the link as one argument,
+  // never through a shell; logged, and only logged when headless. Anything but a non-empty
+  // http or https link is refused with a warning.
   static void OpenURL(const std::string& url);
+  // Starts a program from an argument vector (argv[0] is looked up in PATH) without a shell and
+  // without waiting for it; the child is reaped when it ends. Returns whether it started.
+  static bool StartProgram(const std::vector<std::string>& argv);
+  // Replaces what StartProgram does, also when headless (tests watch what would be started);
+  // an empty function puts the real one back. A new run puts it back too.
+  using ProgramLauncher = std::function<bool(const std::vector<std::string>& argv)>;
+  static void SetProgramLauncher(ProgramLauncher launcher);
   // True for an http:// or https:// link without blanks or control characters.
   static bool IsOpenableURL(const std::string& url);
 };

@@ -1,3 +1,8 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "tests/support/TestRun.h"
 
 using namespace engine;
@@ -45,4 +50,35 @@ TEST(LogTest, ControlCharactersAreEscapedInEverySink) {
   engine::Log::Unsubscribe(id);
   ASSERT_EQ(seen.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(seen[i], cases[i].out) << i;
+}
+
+// The link reaches the opener as one argument, whatever it holds; nothing else is started.
+TEST_F(ApplicationTest, LinksGoToTheOpenerAsOneArgument) {
+  std::vector<std::vector<std::string>> started;
+  Application::SetProgramLauncher([&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return true;
+  });
+  const std::string tricky = "https://example.org/a?b=$(touch${IFS}x);c='d'&e=`f`|g";
+  Application::OpenURL(tricky);
+  Application::OpenURL("");
+  Application::OpenURL("ftp://example.org");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", tricky}));
+
+  started.clear();
+  Application::SetProgramLauncher([&](const std::vector<std::string>&) { return false; });
+  Application::OpenURL("https://example.org/");
+  EXPECT_TRUE(log->Has(LogType::Warning, "Could not open https://example.org/"));
+}
+
+// A real program gets its arguments as they are: no shell splits or expands them.
+TEST_F(ApplicationTest, StartProgramPassesArgumentsUntouched) {
+  const auto file = TempDir() / "a file; $(echo no) *";
+  ASSERT_TRUE(Application::StartProgram({"touch", file.string()}));
+  for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(TempDir()), std::filesystem::directory_iterator()), 1);
+  EXPECT_FALSE(Application::StartProgram({"no-such-program-anywhere"}));
+  EXPECT_FALSE(Application::StartProgram({}));
 }
