@@ -8,7 +8,6 @@
 #include "content/Match.h"
 #include "content/Players.h"
 #include "content/Rally.h"
-#include "content/menu/PlayerPanels.h"
 #include "content/sounds/GameSounds.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -79,7 +78,6 @@ void RegisterAll() {
   RegisterGamePlayScene();
   RegisterLuckyShotScene();
   RegisterUIScene();
-  RegisterPlayerPanelTemplates();
   RegisterStadiumTemplates();
 }
 

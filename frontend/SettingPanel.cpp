@@ -26,7 +26,7 @@ std::string Link(std::string GlobalSettings::*field) {
 
 void DepthOfField(bool on) {
   if (RuntimeVariables* vars = RuntimeVariables::Instance())
-    if (CourtGenerator* court = vars->courtShader.get()) court->SetDepthOfField(on);
+    if (auto* court = dynamic_cast<CourtGenerator*>(vars->courtShader.get())) court->SetDepthOfField(on);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace {
 void DepthOfField(bool on) {
   if (RuntimeVariables* vars = RuntimeVariables::Instance())
-    if (CourtGenerator* court = vars->courtShader.get()) court->SetDepthOfField(on);
+    if (auto* court = dynamic_cast<CourtGenerator*>(vars->courtShader.get())) court->SetDepthOfField(on);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // that exist replace theirs below.
 #include "content/Menu.h"
 #include "content/CharacterPanel.h"
+#include "content/menu/PlayerPanels.h"
 #include "content/art/Palette.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/GameObject.h"
@@ -73,6 +74,7 @@ void RegisterMenuPanelTemplates() {
   // Built panels replace their placeholders here, one line each.
   RegisterMenuTemplates();
   RegisterCharacterPanelTemplates();
+  RegisterPlayerPanelTemplates();
 }
 
 }  // namespace content

@@ -27,7 +27,7 @@ inline constexpr engine::Color kHint = engine::Rgb(0x7C8699);
 
 engine::GameObject* BuildNameChangerPanel() {
   engine::GameObject* root = engine::GameObject::Create("NameChangerPanel");
-  engine::RectTransform::Of(root)->Stretch(0, 0, 0, 150);
+  engine::RectTransform::Of(root)->Stretch(0, 0, 0, 130);
   auto* panel = root->AddComponent<NameChangerPanel>();
   engine::GameObject* card = ui::Element("Card", root->transform(), ui::kCentre, ui::kCentre, {0, 0}, kLayout.card);
   ui::Panel(card, pal::PanelDark, 40.f);
@@ -36,7 +36,7 @@ engine::GameObject* BuildNameChangerPanel() {
   engine::GameObject* title = ui::Element("Title", c, ui::kTop, ui::kTop, {0, -40}, {1040, 110});
   ui::Label("Text", title->transform(), "WHAT'S YOUR NAME?", 84.f, pal::Accent);
   engine::GameObject* hint = ui::Element("Hint", c, ui::kTop, ui::kTop, {0, -150}, {1040, 60});
-  ui::Label("Text", hint->transform(), "Your opponents will see it on the scoreboard.", 38.f, pal::TextLight);
+  ui::Label("Text", hint->transform(), "It is shown on the scoreboard of your matches.", 38.f, pal::TextLight);
 
   engine::GameObject* fieldObject = ui::Element("NameField", c, ui::kCentre, ui::kCentre, {0, -10}, kLayout.field);
   ui::Panel(fieldObject, pal::PanelLight, 22.f);

@@ -1,8 +1,8 @@
 // Registers the settings, profile, name-entry and shop panels and what they are made of.
+#include "content/Menu.h"
 #include "content/art/PlayerPanelIcons.h"
 #include "content/menu/PlayerPanels.h"
 #include "engine/assets/Resources.h"
-#include "frontend/PanelTemplates.h"
 
 namespace content {
 
@@ -13,10 +13,10 @@ void RegisterPlayerPanelTemplates() {
   art::RegisterPanelIcons();
   engine::Resources::RegisterTemplate(kProfileRowTemplate, BuildProfileRow);
   engine::Resources::RegisterTemplate(kShopItemTemplate, BuildShopItem);
-  PanelTemplates::Register("Settings", PanelType::Settings, BuildSettingsPanel);
-  PanelTemplates::Register("Profile", PanelType::Profile, BuildProfilePanel);
-  PanelTemplates::Register("NameChanger", PanelType::NameChanger, BuildNameChangerPanel);
-  PanelTemplates::Register("Shop", PanelType::Shop, BuildShopPanel);
+  RegisterMenuPanel(MenuPanelName(PanelType::Settings), PanelType::Settings, BuildSettingsPanel);
+  RegisterMenuPanel(MenuPanelName(PanelType::Profile), PanelType::Profile, BuildProfilePanel);
+  RegisterMenuPanel(MenuPanelName(PanelType::NameChanger), PanelType::NameChanger, BuildNameChangerPanel);
+  RegisterMenuPanel(MenuPanelName(PanelType::Shop), PanelType::Shop, BuildShopPanel);
 }
 
 }  // namespace content

@@ -17,11 +17,11 @@ namespace pal = palette;
 namespace ui = uikit;
 
 struct ProfileLayout {
-  Vector2 card{1180, 900};
+  Vector2 card{1180, 936};
   float tableWidth = 1040.f;
-  float nameFont = 80.f;
+  float nameFont = 72.f;
   float rowFont = 40.f;
-  Vector2 closeButton{380, 100};
+  Vector2 closeButton{360, 92};
 };
 constexpr ProfileLayout kLayout{};
 
@@ -44,22 +44,22 @@ engine::GameObject* BuildProfileRow() {
 
 engine::GameObject* BuildProfilePanel() {
   engine::GameObject* root = engine::GameObject::Create("ProfilePanel");
-  engine::RectTransform::Of(root)->Stretch(0, 0, 0, 150);
-  engine::GameObject* card = ui::Element("Card", root->transform(), ui::kCentre, ui::kCentre, {0, -10}, kLayout.card);
+  engine::RectTransform::Of(root)->Stretch(0, 0, 0, 130);
+  engine::GameObject* card = ui::Element("Card", root->transform(), ui::kCentre, ui::kCentre, {0, 0}, kLayout.card);
   ui::Panel(card, pal::PanelDark, 40.f);
   engine::Transform* c = card->transform();
 
-  engine::GameObject* caption = ui::Element("Caption", c, ui::kTop, ui::kTop, {0, -26}, {1000, 50});
+  engine::GameObject* caption = ui::Element("Caption", c, ui::kTop, ui::kTop, {0, -18}, {1000, 44});
   ui::Label("Text", caption->transform(), "PLAYER PROFILE", 36.f, pal::TextLight);
-  engine::GameObject* name = ui::Element("PlayerName", c, ui::kTop, ui::kTop, {0, -70}, {1040, 100});
+  engine::GameObject* name = ui::Element("PlayerName", c, ui::kTop, ui::kTop, {0, -58}, {1040, 84});
   // Made before the panel component, which configures the table's layout when it wakes.
-  engine::GameObject* table = ui::Element("StatsTable", c, ui::kTop, ui::kTop, {0, -190}, {kLayout.tableWidth, 0});
+  engine::GameObject* table = ui::Element("StatsTable", c, ui::kTop, ui::kTop, {0, -150}, {kLayout.tableWidth, 0});
 
   auto* panel = root->AddComponent<ProfilePanel>();
   panel->playerName = ui::Label("Text", name->transform(), "", kLayout.nameFont, pal::Accent);
   panel->statsTableContainer = table->transform();
   panel->statRowPrefab = engine::Resources::Load<engine::Template>(kProfileRowTemplate);
-  panel->closeBtn = ui::TextButton("CloseButton", c, {0.5f, 0.f}, {0.5f, 0.f}, {0, 36}, kLayout.closeButton, "CLOSE",
+  panel->closeBtn = ui::TextButton("CloseButton", c, {0.5f, 0.f}, {0.5f, 0.f}, {0, 22}, kLayout.closeButton, "CLOSE",
                                    pal::AccentBlue, pal::TextLight, 48.f);
   return root;
 }

@@ -81,7 +81,7 @@ engine::Button* QualityButton(engine::Transform* row, const char* name, const ch
 
 engine::GameObject* BuildSettingsPanel() {
   engine::GameObject* root = engine::GameObject::Create("SettingsPanel");
-  engine::RectTransform::Of(root)->Stretch(0, 0, 0, 150);
+  engine::RectTransform::Of(root)->Stretch(0, 0, 0, 130);
   auto* panel = root->AddComponent<SettingPanel>();
 
   engine::GameObject* popup = ui::Element("PopUp", root->transform(), ui::kCentre, ui::kCentre, {0, -10}, kLayout.popup);

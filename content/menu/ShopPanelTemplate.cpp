@@ -74,7 +74,7 @@ engine::GameObject* BuildShopItem() {
 
 engine::GameObject* BuildShopPanel() {
   engine::GameObject* root = engine::GameObject::Create("ShopPanel");
-  engine::RectTransform::Of(root)->Stretch(0, 0, 0, 150);
+  engine::RectTransform::Of(root)->Stretch(0, 0, 0, 130);
   engine::Transform* r = root->transform();
 
   engine::GameObject* centre = ui::Element("Offers", r, ui::kCentre, ui::kCentre, {0, -10}, kLayout.centre);

@@ -7,9 +7,13 @@
 #include "content/Match.h"
 #include "content/Menu.h"
 #include "content/Players.h"
+#include "content/art/PlayerPanelIcons.h"
 #include "content/art/Palette.h"
 #include "content/templates/Templates.h"
 #include "content/ui/UiKit.h"
+#include "data/CoinText.h"
+#include "data/CurrencyManager.h"
+#include "data/DiamondText.h"
 #include "data/GameDataAccessor.h"
 #include "engine/assets/Resources.h"
 #include "engine/camera/Camera.h"
@@ -102,15 +106,22 @@ std::vector<engine::Ref<GameObject>> BuildCharacterModels() {
 }
 
 // A round chip with an amount and a "+" button (coins, diamonds).
-engine::Button* CurrencyChip(const std::string& name, engine::Transform* bar, float x, const engine::Color& icon,
-                             int amount) {
+engine::Button* CurrencyChip(const std::string& name, engine::Transform* bar, float x, const char* icon) {
   GameObject* chip = ui::Element(name, bar, ui::kRight, ui::kRight, {x, 0}, {300, 84});
   ui::Panel(chip, pal::ButtonFace, 42.f);
-  GameObject* coin = ui::Element("Icon", chip->transform(), ui::kLeft, ui::kLeft, {10, 0}, {64, 64});
-  ui::Panel(coin, icon, 32.f);
-  GameObject* value = ui::Element(name == "Coins" ? "CoinText" : "DiamondText", chip->transform(), ui::kLeft, ui::kLeft,
-                                  {86, 0}, {140, 70});
-  ui::Label("Text", value->transform(), fmt::format("{}", amount), 44.f, pal::TextLight, engine::TextAnchor::MiddleLeft);
+  GameObject* picture = ui::Element("Icon", chip->transform(), ui::kLeft, ui::kLeft, {10, 0}, {64, 64});
+  auto* image = picture->AddComponent<engine::Image>();
+  image->sprite = engine::Resources::Load<engine::Sprite>(icon);
+  image->raycastTarget = false;
+  const bool coins = name == "Coins";
+  GameObject* value = ui::Element(coins ? "CoinText" : "DiamondText", chip->transform(), ui::kLeft, ui::kLeft, {86, 0},
+                                  {140, 70});
+  engine::Text* label = ui::Label("Text", value->transform(), "0", 44.f, pal::TextLight, engine::TextAnchor::MiddleLeft);
+  // The amount follows the scene's CurrencyManager.
+  if (coins)
+    value->AddComponent<CoinText>()->coinsText = label;
+  else
+    value->AddComponent<DiamondText>()->diamondsText = label;
   return ui::TextButton("Add", chip->transform(), ui::kRight, ui::kRight, {-8, 0}, {68, 68}, "+", pal::Accent,
                         pal::TextDark, 54.f);
 }
@@ -148,9 +159,8 @@ TopBar* BuildTopBar(engine::Transform* canvas, engine::Button*& leaderButton) {
   selector->playerName = field;
   top->profileData = profile;
 
-  const std::shared_ptr<GameData> data = GameDataAccessor::gameData;
-  top->addCoin = CurrencyChip("Coins", bar->transform(), -560, pal::Accent, data ? data->totalCoins : 0);
-  top->addDiamond = CurrencyChip("Diamonds", bar->transform(), -240, pal::AccentBlue, data ? data->totalDiamonds : 0);
+  top->addCoin = CurrencyChip("Coins", bar->transform(), -560, art::kCoinIcon);
+  top->addDiamond = CurrencyChip("Diamonds", bar->transform(), -240, art::kGemIcon);
   top->profileBtn = ui::TextButton("ProfileButton", bar->transform(), ui::kRight, ui::kRight, {-30, 0}, {180, 84},
                                    "PROFILE", pal::AccentBlue, pal::TextLight, 36.f);
   leaderButton = ui::TextButton("LeaderButton", bar->transform(), ui::kRight, ui::kRight, {-890, 0}, {84, 84}, "#",
@@ -179,6 +189,8 @@ void BuildUIScene() {
   CameraManager* cameras = BuildMenuCameras();
   std::vector<engine::Ref<GameObject>> models = BuildCharacterModels();
 
+  // Before the canvas: the coin and diamond labels look it up when they wake.
+  GameObject::Create("CurrencyManager")->AddComponent<CurrencyManager>();
   GameObject* canvas = ui::CanvasRoot("MenuCanvas", 0);
   GameObject* panels = GameObject::Create("Panels", canvas->transform());
   engine::RectTransform::Of(panels)->Stretch();

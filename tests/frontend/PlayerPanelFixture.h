@@ -35,8 +35,6 @@ class PlayerPanelFixture : public testing_support::RunTest {
     record = GameDataAccessor::gameData;
     record->isFirstTime = false;
     SaveNow();
-    // Where a panel returns to: an empty main menu.
-    PanelTemplates::Register("~FixtureMainMenu", PanelType::MainMenu, [] { return engine::GameObject::Create("MainMenu"); });
 
     engine::SceneManager::CreateScene("UIScene");
     engine::GameObject* canvas = content::uikit::CanvasRoot("MenuCanvas");
