@@ -1,22 +1,17 @@
 #include "engine/core/Application.h"
 
 #include <fmt/format.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
 #include "engine/core/SafeFile.h"
-
-extern char** environ;
+#include "engine/diag/ProgramLauncher.h"
 
 namespace engine {
 
@@ -27,7 +22,7 @@ std::string g_override;
 std::string g_resolved;
 bool g_quit = false;
 bool g_headless = true;
-Application::ProgramLauncher g_launcher;
+Application::Launcher g_launcher;
 const bool g_launcherReset = Run::OnReset([] { g_launcher = nullptr; });
 
 std::string DefaultDataPath() {
@@ -102,21 +97,11 @@ void Application::OpenURL(const std::string& url) {
 bool Application::StartProgram(const std::vector<std::string>& argv) {
   if (argv.empty() || argv.front().empty()) return false;
   if (g_launcher) return g_launcher(argv);
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-  // Nobody waits for the program, but its exit must be collected or it lingers as a zombie.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return true;
+  const std::string why = ProgramLauncher::Start(argv.front(), {argv.begin() + 1, argv.end()});
+  if (!why.empty()) Log::Warning(fmt::format("Could not start {}: {}", argv.front(), why));
+  return why.empty();
 }
 
-void Application::SetProgramLauncher(ProgramLauncher launcher) { g_launcher = std::move(launcher); }
+void Application::SetProgramLauncher(Launcher launcher) { g_launcher = std::move(launcher); }
 
 }  // namespace engine

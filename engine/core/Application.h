@@ -32,8 +32,8 @@ class Application {
   static bool StartProgram(const std::vector<std::string>& argv);
   // Replaces what StartProgram does, also when headless (tests watch what would be started);
   // an empty function puts the real one back. A new run puts it back too.
-  using ProgramLauncher = std::function<bool(const std::vector<std::string>& argv)>;
-  static void SetProgramLauncher(ProgramLauncher launcher);
+  using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+  static void SetProgramLauncher(Launcher launcher);
   // True for an http:// or https:// link without blanks or control characters.
   static bool IsOpenableURL(const std::string& url);
 };

@@ -80,5 +80,6 @@ TEST_F(ApplicationTest, StartProgramPassesArgumentsUntouched) {
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(TempDir()), std::filesystem::directory_iterator()), 1);
   EXPECT_FALSE(Application::StartProgram({"no-such-program-anywhere"}));
+  EXPECT_TRUE(log->Has(LogType::Warning, "Could not start no-such-program-anywhere: No such file or directory"));
   EXPECT_FALSE(Application::StartProgram({}));
 }
