@@ -36,7 +36,15 @@ class PlayerPanelFixture : public testing_support::RunTest {
     record->isFirstTime = false;
     SaveNow();
 
-    engine::SceneManager::CreateScene("UIScene");
+    // The menu replaces the start-up scene, whose splash and loading bar go with it.
+    engine::SceneManager::Register(kMenuScene, [this] { BuildMenu(); });
+    engine::SceneManager::LoadSceneNow(kMenuScene);
+    Step();
+  }
+
+  static constexpr const char* kMenuScene = "PanelTestMenu";
+
+  void BuildMenu() {
     engine::GameObject* canvas = content::uikit::CanvasRoot("MenuCanvas");
     engine::GameObject* bar = engine::GameObject::Create("TopBar", canvas->transform());
     topBar = bar->AddComponent<TopBar>();
@@ -57,7 +65,6 @@ class PlayerPanelFixture : public testing_support::RunTest {
     court->globalVolume = env->AddComponent<engine::Volume>(profile);
     court->set_enabled(false);
     vars->courtShader = court;
-    Step();
   }
 
   // Shows a panel as the menu does, and lets its first frame run.
