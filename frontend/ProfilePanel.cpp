@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/PlayerProfileManager.h"
+#include "data/RuntimeVariables.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "frontend/GlobalUIManager.h"
-#include "match/RuntimeVariables.h"
 #include "rally/GameActions.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include "audio/SoundManager.h"
 #include "data/GameDataAccessor.h"
 #include "data/QualitySettingManager.h"
+#include "data/RuntimeVariables.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "match/RuntimeVariables.h"
 #include "stadium/CourtGenerator.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "frontend/ShopPanel.h"
 
+#include "data/RuntimeVariables.h"
 #include "engine/tween/Tweens.h"
-#include "match/RuntimeVariables.h"
 #include "stadium/CourtGenerator.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "content/ui/UiKit.h"
 #include "data/GameDataAccessor.h"
 #include "data/PlayerProfileManager.h"
+#include "data/RuntimeVariables.h"
 #include "data/SaveSystem.h"
 #include "engine/render/Volume.h"
 #include "engine/ui/UISystem.h"
@@ -17,7 +18,6 @@
 #include "frontend/GlobalUIManager.h"
 #include "frontend/PanelTemplates.h"
 #include "frontend/TopBar.h"
-#include "match/RuntimeVariables.h"
 #include "stadium/CourtGenerator.h"
 #include "tests/support/TestRun.h"
 
