@@ -67,6 +67,7 @@ void WorkQueue::Stop() {
     thread_.join();
   } else {
     // The thread owns a share of the state, so leaving it behind is safe.
+    shared_->abandoned = true;
     Log::Warning(fmt::format("The worker '{}' did not stop within {:.1f} s; leaving it behind.", name_, joinLimit_));
     thread_.detach();
   }

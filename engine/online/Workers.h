@@ -15,7 +15,8 @@ namespace engine::online {
 // A worker thread that runs jobs one after another in the order they were queued (a database
 // wants its writes in order). Results come back as tasks through the main-thread dispatcher.
 // Stopping (or destroying) the queue drops jobs not yet started and waits for the running one
-// at most `joinLimit`; a job that is still stuck then is left behind, never waited on forever.
+// at most `joinLimit`; a job that is still stuck then is left behind, never waited on forever,
+// and its result is dropped.
 class WorkQueue {
  public:
   explicit WorkQueue(std::string name, double joinLimitSeconds = 2.0);
@@ -27,11 +28,12 @@ class WorkQueue {
   template <class T>
   Task<T> Run(std::function<T()> work) {
     Promise<T> promise;
-    Push([promise, work = std::move(work)] {
+    Push([promise, work = std::move(work), s = shared_] {
       try {
-        promise.Resolve(work());
+        T value = work();
+        if (!s->abandoned) promise.Resolve(std::move(value));
       } catch (...) {
-        promise.Reject(ErrorFromCurrentException());
+        if (!s->abandoned) promise.Reject(ErrorFromCurrentException());
       }
     });
     return promise.task();
@@ -47,6 +49,8 @@ class WorkQueue {
     std::condition_variable idle;
     std::deque<std::function<void()>> jobs;
     std::atomic<bool> stop{false};
+    // Set when Stop gave up waiting: a job finishing later reports nothing.
+    std::atomic<bool> abandoned{false};
     bool running = false;
     bool finished = false;
   };

@@ -185,6 +185,27 @@ TEST_F(OnlineTest, ServicesFileMergesOverTheLocalDefaults) {
   EXPECT_EQ(config.probeUrl(), "https://example.test/healthz");
 }
 
+TEST_F(OnlineTest, StoppingAQueueNeverWaitsLongForAStuckJob) {
+  std::atomic<bool> release{false};
+  auto queue = std::make_unique<WorkQueue>("stuck", 0.2);
+  Task<int> stuck = queue->Run<int>([&] {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 1;
+  });
+  Task<int> queued = queue->Run<int>([] { return 2; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto before = std::chrono::steady_clock::now();
+  queue.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+  EXPECT_TRUE(log->Has(engine::LogType::Warning, "The worker 'stuck' did not stop within 0.2 s; leaving it behind."));
+  release = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Step(2);
+  // Neither the job that never started nor the one left behind reports anything.
+  EXPECT_FALSE(queued.completed());
+  EXPECT_FALSE(stuck.completed());
+}
+
 // The real libcurl client against a server on the loopback interface.
 TEST_F(OnlineTest, CurlClientReportsAnswersErrorsAndTimeOuts) {
   httplib::Server server;

@@ -226,4 +226,14 @@ TEST_F(StartupChainTest, AFreshInstallGetsAPrivateAnonymousIdThatStays) {
   EXPECT_EQ(nlohmann::json::parse(std::ifstream(auth)).at("uid"), uid);
 }
 
+TEST_F(StartupChainTest, RemoteModeProbesOnlyAnHttpsPageOfOurOwn) {
+  auto& config = engine::online::ServicesConfig::Current();
+  ASSERT_EQ(config.Merge(nlohmann::json::parse(R"({"backend": {"mode": "remote"}, "probe": {"url": "http://127.0.0.1:9/"}})")), "");
+  Fault("reachability", "ok");
+  StartUp();
+  RunUntilMenu(1);
+  EXPECT_EQ(ChainLines(), Join({{FI + "Internet connectivity test failed: no https probe address is configured"},
+                                kOfflinePopup}));
+}
+
 }  // namespace
