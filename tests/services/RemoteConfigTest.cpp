@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "engine/ui/Canvas.h"
@@ -166,6 +167,14 @@ TEST(AppVersion, ComparesStrictlyParsedVersions) {
   auto built = AppVersion::Parse(PICKLEBALL_VERSION, nullptr);
   ASSERT_TRUE(built);
   EXPECT_EQ(built->parts.size(), 3u);
+  // The shipped remote default never locks a fresh install out: empty, or three parts too.
+  std::ifstream shipped(engine::Resources::assetsRoot() + "/config/remote_config.default.json");
+  const std::string latest = nlohmann::json::parse(shipped).at("latest_app_version");
+  if (!latest.empty()) {
+    auto parsed = AppVersion::Parse(latest, nullptr);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->parts.size(), 3u);
+  }
   // A long remote value is refused before it is read, and not echoed in full.
   const std::string longText(5000, '1');
   std::string error;

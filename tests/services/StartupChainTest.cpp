@@ -236,4 +236,13 @@ TEST_F(StartupChainTest, RemoteModeProbesOnlyAnHttpsPageOfOurOwn) {
                                 kOfflinePopup}));
 }
 
+TEST_F(StartupChainTest, ADataFolderFileOverridesTheShippedRemoteValues) {
+  std::filesystem::create_directories(TempDir() / "backend");
+  std::ofstream(TempDir() / "backend" / "remote_config.json") << R"({"latest_app_version": "99.0.0"})";
+  StartUp();
+  EXPECT_LT(RunUntilMenu(8), 0);
+  EXPECT_EQ(ChainLines(), Join({kProbeOk, kSignedIn, Gate("99.0.0", true)}));
+  EXPECT_TRUE(AppVersionChecker::Instance()->updatePopup->activeSelf());
+}
+
 }  // namespace
