@@ -233,3 +233,25 @@ TEST_F(LuckyShotFixture, MissingPlayerTemplateStopsTheRound) {
 
 }  // namespace
 }  // namespace lucky_testing
+
+namespace lucky_testing {
+namespace {
+
+TEST_F(LuckyShotFixture, WithoutTheShotServiceNoBallIsMadeOrLaunched) {
+  engine::SceneManager::LoadSceneNow(content::kLuckyShotScene);
+  Round()->shotManager = nullptr;
+  Step();
+  const float t0 = Continue();
+  RunUntil(t0 + 9.f);
+  EXPECT_EQ(log->Count("ShotManager reference is missing!"), 1);
+  EXPECT_EQ(engine::FindObjectsOfType<TennisBall>(true).size(), 0u);
+  EXPECT_EQ(log->Count("Ball pool not initialized or empty!"), 2);
+  EXPECT_EQ(CountOf("attempt"), 0);
+  // The round is not over: the HUD stays and no popup comes.
+  EXPECT_TRUE(vars->hudUI->gameObject()->activeSelf());
+  RunUntil(t0 + 14.f);
+  EXPECT_FALSE(Round()->finalPopup->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace lucky_testing
