@@ -297,7 +297,12 @@ void DebugGUIOnGUI::DrawContents() {
       ImGui::PushClipRect(box, {box.x + s.box.width, box.y + s.box.height}, true);
       ImGui::SetCursorScreenPos({box.x + 10, box.y + 10});
       if (ImGui::Button(isGameUIVisible ? "Hide Game UI" : "Show Game UI", {w - 20, 50})) ToggleUIVisibility();
-      if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", kHiddenUiNote);
+      if (ImGui::IsItemHovered()) {
+        ImGui::BeginTooltip();
+        UseSize(regular, 12);
+        ImGui::TextUnformatted(kHiddenUiNote);
+        ImGui::EndTooltip();
+      }
       ImGui::PopClipRect();
     }
     ImGui::PopFont();
