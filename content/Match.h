@@ -2,8 +2,6 @@
 #include <memory>
 #include <vector>
 
-#include "match/OpponentLinks.h"
-
 class GameManager;
 namespace engine {
 class Template;
@@ -20,10 +18,9 @@ inline constexpr const char* kLosePanelTemplate = "Match/LosePanel";
 // The computer opponent's template.
 inline constexpr const char* kMatchOpponentTemplate = "Players/AiPlayer";  // as the opponent's folder registers it
 
-// Gives the conductor the opponent's template and the opponent's own calls.
+// Gives the conductor the opponent's template (whose root is a `MatchCharacter`; a test may
+// register its own under the same name), the aim marker and the opponent's navigation surface.
 void WireMatchOpponent(GameManager& conductor);
-// The opponent's own calls that WireMatchOpponent hands out (a test may stand its own in).
-void SetMatchOpponentLinks(OpponentLinks links);
 // The opening cut-scenes a match draws from.
 std::vector<std::shared_ptr<engine::Template>> CutsceneTemplates();
 

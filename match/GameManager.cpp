@@ -21,10 +21,8 @@
 #include "data/RuntimeVariables.h"
 #include "match/ScoreScreenPanel.h"
 #include "match/UIManager.h"
-#include "players/LocomotionState.h"
 #include "players/Player.h"
 #include "players/PlayerHit.h"
-#include "players/PlayerInput.h"
 #include "rally/BallCarrier.h"
 #include "rally/DinkingManager.h"
 #include "rally/GameActions.h"
@@ -73,6 +71,7 @@ void GameManager::OnEnable() {
   GameActions::OnCutSceneFinished.Add(this, &GameManager::StartGame);
   GameActions::OnTwoGroundBounces.Add(this, &GameManager::BallHitOnGround);
   RuleManager::OnPlayerScoreUpdated.Add(this, &GameManager::PlayerScoreUpdated);
+  RuleManager::OnNextPointDue.Add(this, &GameManager::OnPointScoredOrSideOut);
   RuleManager::OnAIScoreUpdated.Add(this, &GameManager::AiScoreUpdated);
 }
 
@@ -80,6 +79,7 @@ void GameManager::OnDisable() {
   GameActions::OnCutSceneFinished.Remove(this, &GameManager::StartGame);
   GameActions::OnTwoGroundBounces.Remove(this, &GameManager::BallHitOnGround);
   RuleManager::OnPlayerScoreUpdated.Remove(this, &GameManager::PlayerScoreUpdated);
+  RuleManager::OnNextPointDue.Remove(this, &GameManager::OnPointScoredOrSideOut);
   RuleManager::OnAIScoreUpdated.Remove(this, &GameManager::AiScoreUpdated);
 }
 
@@ -222,7 +222,7 @@ void GameManager::InstantiateAi() {
     return;
   }
   engine::GameObject* made = engine::Instantiate(*aiPlayerPrefab, aiParent.get());
-  aiPlayer = made && opponentLinks.root ? opponentLinks.root(made) : nullptr;
+  aiPlayer = made ? dynamic_cast<engine::Component*>(made->GetComponent<MatchCharacter>()) : nullptr;
   if (!aiPlayer) {
     engine::Log::Error("The opponent template made no opponent.");
     if (made) engine::Destroy(made);
@@ -230,13 +230,15 @@ void GameManager::InstantiateAi() {
   }
   if (HitterBase* hitter = OpponentHitter())
     hitter->transform()->SetPositionAndRotation(spot.aiData.position, spot.aiData.rotation);
-  if (opponentLinks.wire)
-    opponentLinks.wire(aiPlayer.get(), aiAim.get(), aiCourtMesh ? aiCourtMesh->courtCollider.get() : nullptr);
+  Opponent()->TakeAim(aiAim.get(), aiCourtMesh ? aiCourtMesh->courtCollider.get() : nullptr);
 }
 
 HitterBase* GameManager::OpponentHitter() const {
-  return aiPlayer && opponentLinks.hitter ? opponentLinks.hitter(aiPlayer.get()) : nullptr;
+  MatchCharacter* opponent = Opponent();
+  return opponent ? opponent->Hitter() : nullptr;
 }
+
+MatchCharacter* GameManager::Opponent() const { return dynamic_cast<MatchCharacter*>(aiPlayer.get()); }
 
 void GameManager::OnPointScoredOrSideOut() {
   RuntimeVariables* vars = RuntimeVariables::Instance();
@@ -250,12 +252,12 @@ void GameManager::PrepareServe() {
   if (cloneBall) cloneBall->ResetProperties();
   GameActions::PlayerInstantiate();
   if (vars && vars->currentServer == PlayerType::AI) {
-    if (opponentLinks.serve) opponentLinks.serve(aiPlayer.get());
-    if (player) player->SetLocomotionState();
+    if (MatchCharacter* opponent = Opponent()) opponent->Serve();
+    if (player) player->Receive();
     SetCamera("NormalCamera");
   } else {
-    if (player) player->SetServiceState();
-    if (opponentLinks.receive) opponentLinks.receive(aiPlayer.get());
+    if (player) player->Serve();
+    if (MatchCharacter* opponent = Opponent()) opponent->Receive();
     SetCamera("ServiceCamera");
   }
 }
@@ -311,10 +313,7 @@ engine::Routine GameManager::RallyEndSequence() {
 }
 
 void GameManager::StopPlayer() {
-  if (!player || !player->statemachine) return;
-  if (auto* locomotion = player->statemachine->GetStateComponent<LocomotionState>()) locomotion->ResetAllValues();
-  player->statemachine->ClearActiveState();
-  if (player->playerInput) player->playerInput->DisableInput();
+  if (player) player->Stop();
 }
 
 void GameManager::Judge() {

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "match/OpponentLinks.h"
+#include "rally/MatchCharacter.h"
 #include "rally/MatchConductor.h"
 #include "data/ServicePosition.h"
 #include "rally/SerivceData.h"
@@ -62,8 +62,6 @@ class GameManager : public engine::Behaviour {
   engine::Ref<engine::Component> kitchenArea;
   engine::Ref<engine::Component> tranistionLoad;
   engine::Ref<engine::Component> transitionSetting;
-  // How the opponent's own calls are reached.
-  OpponentLinks opponentLinks;
 
   // Marks the point started and shows the controls guide or starts the set-up, 0.2 s later.
   void StartGame();
@@ -144,6 +142,8 @@ class GameManager : public engine::Behaviour {
   void Step(const std::string& name);
   void SlideOut(engine::GameObject* panel, bool withResult);
   HitterBase* OpponentHitter() const;
+  // The opponent as the side of the point it plays, or none.
+  MatchCharacter* Opponent() const;
 
   bool isPlayerScored = false;
   bool isAiScored = false;

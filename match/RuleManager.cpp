@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
-#include "match/GameManager.h"
 #include "data/RuntimeVariables.h"
 #include "rally/HitterBase.h"
 
@@ -12,6 +11,7 @@ engine::Ref<RuleManager> RuleManager::instance;
 engine::Event<std::string> RuleManager::OnPlayerScoreUpdated;
 engine::Event<std::string> RuleManager::OnAIScoreUpdated;
 engine::Event<PlayerType, int, std::string> RuleManager::OnServerChanged;
+engine::Event<> RuleManager::OnNextPointDue;
 
 namespace {
 const bool g_reset = engine::Run::OnReset([] { RuleManager::instance.reset(); });
@@ -114,8 +114,8 @@ bool RuleManager::IsGameOver() {
 }
 
 void RuleManager::NotifyConductor() {
-  if (GameManager* conductor = GameManager::Instance())
-    conductor->OnPointScoredOrSideOut();
+  if (!OnNextPointDue.empty())
+    OnNextPointDue.Invoke();
   else
     engine::Log::Warning("RuleManager: there is no match conductor to set up the next point.");
 }

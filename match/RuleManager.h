@@ -41,6 +41,9 @@ class RuleManager : public engine::Behaviour {
   static engine::Event<std::string> OnAIScoreUpdated;
   // Server, server number and serving side after a change.
   static engine::Event<PlayerType, int, std::string> OnServerChanged;
+  // A point was scored or the serve changed sides and the match goes on: the conductor sets up
+  // the next point's service court.
+  static engine::Event<> OnNextPointDue;
 
   // "Player" or "AI" once the match is over, empty before.
   std::string winner;
@@ -65,6 +68,6 @@ class RuleManager : public engine::Behaviour {
 
  private:
   void SideOut();
-  // Lets the conductor set up the next point, when there is one.
+  // Tells the conductor the next point is due (a warning when nobody listens).
   void NotifyConductor();
 };

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "data/RuntimeVariables.h"
 #include "players/AIHitt.h"
+#include "players/AiAim.h"
 #include "players/PlayerHand.h"
 #include "players/PlayerPaddle.h"
 #include "rally/GameActions.h"
@@ -120,4 +121,11 @@ void AiPlayer::SetAiZone(engine::Collider* collider) { aiZone = collider; }
 ShotZoneHighlighter* AiPlayer::CourtZones() const {
   engine::Collider* zone = aiZone.get();
   return zone ? zone->gameObject()->GetComponentInParent<ShotZoneHighlighter>() : nullptr;
+}
+
+HitterBase* AiPlayer::Hitter() const { return aiHit.get(); }
+
+void AiPlayer::TakeAim(engine::Component* aimMarker, engine::Collider* targetZone) {
+  if (aiHit) aiHit->aiAim = dynamic_cast<AiAim*>(aimMarker);
+  SetAiZone(targetZone);
 }

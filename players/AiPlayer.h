@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "rally/BallCarrier.h"
+#include "rally/MatchCharacter.h"
 
 class AIHitt;
 class NavMeshLocomotion;
@@ -20,7 +21,7 @@ class Transform;
 
 // The computer opponent's root: the references its hitter and its serve and rally states share,
 // its body, and the two entry points through which a point starts.
-class AiPlayer : public engine::Behaviour, public BallCarrier {
+class AiPlayer : public engine::Behaviour, public BallCarrier, public MatchCharacter {
  public:
   AiPlayer() = default;
 
@@ -55,6 +56,15 @@ class AiPlayer : public engine::Behaviour, public BallCarrier {
 
   engine::Transform* BallHand() const override;
   void SetCloneBall(TennisBall* ball) override;
+
+  // The conductor's orders: serve and receive start the serve or the rally state; the opponent
+  // plays on when the rally ends, so Stop asks nothing of it. It aims with the scene's marker
+  // (given to its hitter) into the zone given here.
+  void Serve() override { SetAIService(); }
+  void Receive() override { SetAILocomotion(); }
+  void Stop() override {}
+  HitterBase* Hitter() const override;
+  void TakeAim(engine::Component* aimMarker, engine::Collider* targetZone) override;
 
   void Awake() override;
   void OnEnable() override;

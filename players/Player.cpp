@@ -13,6 +13,7 @@
 #include "data/RuntimeVariables.h"
 #include "players/PlayerHand.h"
 #include "players/PlayerHit.h"
+#include "players/LocomotionState.h"
 #include "players/PlayerInput.h"
 #include "players/PlayerPaddle.h"
 #include "rally/AimMovement.h"
@@ -137,3 +138,12 @@ ShotZoneHighlighter* Player::AimTargetArea() const { return playerTargetArea.get
 engine::Transform* Player::BallHand() const { return playerBallHand.get(); }
 
 void Player::SetCloneBall(TennisBall* ball) { cloneBall = ball; }
+
+void Player::Stop() {
+  if (!statemachine) return;
+  if (auto* locomotion = statemachine->GetStateComponent<LocomotionState>()) locomotion->ResetAllValues();
+  statemachine->ClearActiveState();
+  if (playerInput) playerInput->DisableInput();
+}
+
+HitterBase* Player::Hitter() const { return hitting.get(); }

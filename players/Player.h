@@ -8,6 +8,7 @@
 #include "rally/AimingCharacter.h"
 #include "rally/BallCarrier.h"
 #include "rally/BaseState.h"
+#include "rally/MatchCharacter.h"
 
 class AimMovement;
 class PlayerHit;
@@ -25,7 +26,7 @@ class TwoBoneIKConstraint;
 
 // The root of the human player's character: holds what every part of the player uses, builds
 // the saved character's body, rebinds the animator to its avatar and starts serve or rally play.
-class Player : public engine::Behaviour, public AimingCharacter, public BallCarrier {
+class Player : public engine::Behaviour, public AimingCharacter, public BallCarrier, public MatchCharacter {
  public:
   Player() = default;
 
@@ -73,6 +74,13 @@ class Player : public engine::Behaviour, public AimingCharacter, public BallCarr
 
   // The saved character, or 0 (with an error) when the save names one the game does not have.
   static int SavedCharacterIndex();
+
+  // The conductor's orders: serve and receive are the two states above; Stop ends the rally
+  // state's motion, clears the states and takes the input away.
+  void Serve() override { SetServiceState(); }
+  void Receive() override { SetLocomotionState(); }
+  void Stop() override;
+  HitterBase* Hitter() const override;
 
   engine::Vector2 AimStick() const override;
   TennisBall* AimBall() const override;

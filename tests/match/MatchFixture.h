@@ -19,6 +19,7 @@
 #include "rally/BallCarrier.h"
 #include "rally/GameActions.h"
 #include "rally/HitterBase.h"
+#include "rally/MatchCharacter.h"
 #include "rally/TennisBall.h"
 #include "tests/support/TestRun.h"
 
@@ -33,7 +34,7 @@ class StandInAIHitter : public HitterBase {
 };
 
 // A scripted opponent: a hitter and a hand, and a count of the serve and receive orders.
-class StandInOpponent : public engine::Behaviour, public BallCarrier {
+class StandInOpponent : public engine::Behaviour, public BallCarrier, public MatchCharacter {
  public:
   engine::Ref<StandInAIHitter> hitter;
   engine::Ref<engine::Transform> hand;
@@ -43,6 +44,11 @@ class StandInOpponent : public engine::Behaviour, public BallCarrier {
   int receives = 0;
   engine::Transform* BallHand() const override { return hand.get(); }
   void SetCloneBall(TennisBall* b) override { ball = b; }
+  void Serve() override { ++serves; }
+  void Receive() override { ++receives; }
+  void Stop() override {}
+  HitterBase* Hitter() const override { return hitter.get(); }
+  void TakeAim(engine::Component* marker, engine::Collider*) override { aim = marker; }
 };
 
 inline engine::GameObject* BuildStandInOpponent() {
@@ -55,25 +61,6 @@ inline engine::GameObject* BuildStandInOpponent() {
   return root;
 }
 
-inline OpponentLinks StandInLinks() {
-  OpponentLinks links;
-  links.root = [](engine::GameObject* made) -> engine::Component* { return made->GetComponent<StandInOpponent>(); };
-  links.hitter = [](engine::Component* c) -> HitterBase* {
-    auto* o = dynamic_cast<StandInOpponent*>(c);
-    return o ? o->hitter.get() : nullptr;
-  };
-  links.wire = [](engine::Component* c, engine::Component* aim, engine::Collider*) {
-    if (auto* o = dynamic_cast<StandInOpponent*>(c)) o->aim = aim;
-  };
-  links.serve = [](engine::Component* c) {
-    if (auto* o = dynamic_cast<StandInOpponent*>(c)) ++o->serves;
-  };
-  links.receive = [](engine::Component* c) {
-    if (auto* o = dynamic_cast<StandInOpponent*>(c)) ++o->receives;
-  };
-  return links;
-}
-
 // A run started as the game starts (the start-up services, a save folder of its own), with a
 // scripted opponent standing in for the computer's, and the match scene loaded with its court.
 class MatchFixture : public testing_support::RunTest {
@@ -82,7 +69,6 @@ class MatchFixture : public testing_support::RunTest {
     RunTest::SetUp();
     engine::Application::SetPersistentDataPath(TempDir().string());
     engine::Resources::RegisterTemplate(content::kMatchOpponentTemplate, BuildStandInOpponent);
-    content::SetMatchOpponentLinks(StandInLinks());
     engine::SceneManager::LoadSceneNow(content::kStartupScene);
     Step();
     vars = RuntimeVariables::Instance();

@@ -1,6 +1,6 @@
 #include "content/Players.h"
 #include "content/Rally.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "match/Tutorial.h"
 #include "players/PlayerHit.h"
 #include "players/PlayerInput.h"

@@ -21,6 +21,7 @@
 #include "rally/ShotManager.h"
 #include "rally/StateMachine.h"
 #include "rally/TennisBall.h"
+#include "tests/support/FakeConductor.h"
 #include "tests/support/TestRun.h"
 
 namespace opponent_test {
@@ -59,21 +60,6 @@ class PolygonKitchen : public OpponentKitchen {
   }
 };
 
-// The match conductor's share that the opponent reaches: the ball, the referee and the player.
-class OpponentConductor : public engine::Behaviour, public MatchConductor {
- public:
-  engine::Ref<DinkingManager> referee;
-  engine::Ref<TennisBall> ball;
-  engine::Ref<HitterBase> playerHit;
-  engine::Ref<AiPlayer> ai;
-  DinkingManager* dinkManager() const override { return referee.get(); }
-  TennisBall* cloneBall() const override { return ball.get(); }
-  engine::Component* player() const override { return playerHit.get(); }
-  engine::Component* aiPlayer() const override { return ai.get(); }
-  HitterBase* playerHitter() const override { return playerHit.get(); }
-  HitterBase* aiHitter() const override { return ai ? ai->aiHit.get() : nullptr; }
-};
-
 // The opponent's side of a match, headless: its walkable half, the run-time state, the court,
 // a shot service with the ball template, and one opponent from its template.
 class OpponentTest : public testing_support::RunTest {
@@ -85,7 +71,7 @@ class OpponentTest : public testing_support::RunTest {
   NavMeshLocomotion* locomotion = nullptr;
   RuntimeVariables* runtime = nullptr;
   ShotManager* shots = nullptr;
-  OpponentConductor* conductor = nullptr;
+  testing_support::FakeConductor* conductor = nullptr;
 
   void SetUp() override {
     RunTest::SetUp();
@@ -94,8 +80,7 @@ class OpponentTest : public testing_support::RunTest {
     content::BuildCourtColliders();
     shots = content::BuildShotManager();
     runtime = engine::GameObject::Create("RuntimeVariables")->AddComponent<RuntimeVariables>();
-    conductor = engine::GameObject::Create("GameManager")->AddComponent<OpponentConductor>();
-    MatchConductor::SetInstance(conductor, conductor);
+    conductor = testing_support::FakeConductor::Make();
   }
 
   // An opponent whose hitter stands at spot facing the net.

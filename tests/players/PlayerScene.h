@@ -19,23 +19,10 @@
 #include "rally/ShotZoneHighlighter.h"
 #include "rally/StateMachine.h"
 #include "rally/TennisBall.h"
+#include "tests/support/FakeConductor.h"
 #include "tests/support/TestRun.h"
 
 namespace testing_support {
-
-// The conductor's share of a point without an opponent: the ball, the player and the referee.
-class PlayerOnlyConductor : public engine::Behaviour, public MatchConductor {
- public:
-  engine::Ref<DinkingManager> referee;
-  engine::Ref<TennisBall> ball;
-  engine::Ref<Player> human;
-  DinkingManager* dinkManager() const override { return referee.get(); }
-  TennisBall* cloneBall() const override { return ball.get(); }
-  engine::Component* player() const override { return human.get(); }
-  engine::Component* aiPlayer() const override { return nullptr; }
-  HitterBase* playerHitter() const override { return human ? human->hitting.get() : nullptr; }
-  HitterBase* aiHitter() const override { return nullptr; }
-};
 
 // A court with the player made from its template, the shot service, the player's target half
 // and (on request) the kitchen referee, as the match scene sets up one point.
@@ -52,8 +39,7 @@ class PlayerScene : public RunTest {
     content::BuildCourtColliders();
     shots = content::BuildShotManager();
     target = content::BuildPlayerTargetArea();
-    conductor = engine::GameObject::Create("GameManager")->AddComponent<PlayerOnlyConductor>();
-    MatchConductor::SetInstance(conductor, conductor);
+    conductor = testing_support::FakeConductor::Make();
     if (withReferee) conductor->referee = content::BuildKitchenReferee();
     player = content::SpawnPlayer(spot, target);
     conductor->human = player;
@@ -77,7 +63,7 @@ class PlayerScene : public RunTest {
 
   ShotManager* shots = nullptr;
   ShotZoneHighlighter* target = nullptr;
-  PlayerOnlyConductor* conductor = nullptr;
+  testing_support::FakeConductor* conductor = nullptr;
   Player* player = nullptr;
   PlayerHit* hit = nullptr;
   PlayerInput* input = nullptr;

@@ -2,7 +2,7 @@
 
 #include "content/Players.h"
 #include "engine/anim/Animator.h"
-#include "match/RuntimeVariables.h"
+#include "data/RuntimeVariables.h"
 #include "players/DinkState.h"
 #include "players/IdleState.h"
 #include "players/Player.h"

@@ -6,26 +6,13 @@
 #include "rally/MatchConductor.h"
 #include "rally/ShotManager.h"
 #include "tests/rally/TestHitter.h"
+#include "tests/support/FakeConductor.h"
 #include "tests/support/TestRun.h"
 
 using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-
-// The conductor's share the referee reads: the ball and the two characters with their hitters.
-class RefereeConductor : public engine::Behaviour, public MatchConductor {
- public:
-  engine::Ref<DinkingManager> referee;
-  engine::Ref<TennisBall> ball;
-  engine::Ref<HitterBase> playerHit, aiHit;
-  DinkingManager* dinkManager() const override { return referee.get(); }
-  TennisBall* cloneBall() const override { return ball.get(); }
-  engine::Component* player() const override { return playerHit.get(); }
-  engine::Component* aiPlayer() const override { return aiHit.get(); }
-  HitterBase* playerHitter() const override { return playerHit.get(); }
-  HitterBase* aiHitter() const override { return aiHit.get(); }
-};
 
 class DinkingManagerTest : public testing_support::RunTest {
  protected:
@@ -34,13 +21,12 @@ class DinkingManagerTest : public testing_support::RunTest {
     rallyEnds = dinkingStarts = dinkingEnds = 0;
     content::BuildShotManager();
     referee = content::BuildKitchenReferee();
-    conductor = engine::GameObject::Create("GameManager")->AddComponent<RefereeConductor>();
+    conductor = testing_support::FakeConductor::Make();
     conductor->referee = referee;
     conductor->ball = engine::Instantiate(*engine::Resources::Load<engine::Template>(content::kBallTemplate))
                           ->GetComponent<TennisBall>();
     conductor->playerHit = engine::GameObject::Create("Player")->AddComponent<TestHitter>();
     conductor->aiHit = engine::GameObject::Create("Opponent")->AddComponent<TestHitter>();
-    MatchConductor::SetInstance(conductor, conductor);
     GameActions::OnTwoGroundBounces.AddFunction([this] { ++rallyEnds; });
     GameActions::OnDinkingConditionMet.AddFunction([this] { ++dinkingStarts; });
     GameActions::OnDinkingModeEnd.AddFunction([this] { ++dinkingEnds; });
@@ -52,7 +38,7 @@ class DinkingManagerTest : public testing_support::RunTest {
   void PlaceBall(Vector3 p) { conductor->ball->transform()->set_position(p); }
   void PlacePlayer(Vector3 p) { conductor->playerHit->transform()->set_position(p); }
   DinkingManager* referee = nullptr;
-  RefereeConductor* conductor = nullptr;
+  testing_support::FakeConductor* conductor = nullptr;
   int rallyEnds = 0, dinkingStarts = 0, dinkingEnds = 0;
 };
 

@@ -13,25 +13,12 @@
 #include "rally/MatchConductor.h"
 #include "rally/ShotManager.h"
 #include "tests/rally/TestHitter.h"
+#include "tests/support/FakeConductor.h"
 #include "tests/support/TestRun.h"
 
 using engine::Vector3;
 
 namespace {
-
-// The match conductor's share of a rally without characters: the ball, two hitters, the referee.
-class RallyConductor : public engine::Behaviour, public MatchConductor {
- public:
-  engine::Ref<DinkingManager> referee;
-  engine::Ref<TennisBall> ball;
-  engine::Ref<HitterBase> near, far;
-  DinkingManager* dinkManager() const override { return referee.get(); }
-  TennisBall* cloneBall() const override { return ball.get(); }
-  engine::Component* player() const override { return near.get(); }
-  engine::Component* aiPlayer() const override { return far.get(); }
-  HitterBase* playerHitter() const override { return near.get(); }
-  HitterBase* aiHitter() const override { return far.get(); }
-};
 
 // Two scripted hitters on the baselines volley through real hit zones, swings, strikes and shot
 // launches; the near one serves through its serve animation's event.
@@ -53,11 +40,10 @@ class HeadlessRallyTest : public testing_support::RunTest {
 
     auto* hand = engine::GameObject::Create("Hand", near->transform());
     hand->transform()->set_localPosition({0.3f, 1.f, 0.3f});
-    conductor = engine::GameObject::Create("GameManager")->AddComponent<RallyConductor>();
+    conductor = testing_support::FakeConductor::Make();
     conductor->referee = referee;
-    conductor->near = near;
-    conductor->far = far;
-    MatchConductor::SetInstance(conductor, conductor);
+    conductor->playerHit = near;
+    conductor->aiHit = far;
     ball = engine::Instantiate(*manager->ballPrefab)->GetComponent<TennisBall>();
     manager->currentBall = ball;
     conductor->ball = ball;
@@ -98,7 +84,7 @@ class HeadlessRallyTest : public testing_support::RunTest {
 
   ShotManager* manager = nullptr;
   DinkingManager* referee = nullptr;
-  RallyConductor* conductor = nullptr;
+  testing_support::FakeConductor* conductor = nullptr;
   TestHitter* near = nullptr;
   TestHitter* far = nullptr;
   TennisBall* ball = nullptr;

@@ -9,6 +9,7 @@
 #include "rally/RallySounds.h"
 #include "rally/ShotManager.h"
 #include "tests/rally/TestHitter.h"
+#include "tests/support/FakeConductor.h"
 #include "tests/support/TestRun.h"
 
 using engine::Vector3;
@@ -94,18 +95,6 @@ TEST_F(HitterTest, SwingSideComesFromWorldX) {
   EXPECT_EQ(hitter->ballPositionAtHitTrigger, Vector3(-3, 1, 5));
 }
 
-// A conductor holding just the served ball.
-class BallConductor : public engine::Behaviour, public MatchConductor {
- public:
-  engine::Ref<TennisBall> ball;
-  DinkingManager* dinkManager() const override { return nullptr; }
-  TennisBall* cloneBall() const override { return ball.get(); }
-  engine::Component* player() const override { return nullptr; }
-  engine::Component* aiPlayer() const override { return nullptr; }
-  HitterBase* playerHitter() const override { return nullptr; }
-  HitterBase* aiHitter() const override { return nullptr; }
-};
-
 TEST_F(HitterTest, ServeRecordsNoHitterAndReportsItsLanding) {
   int serviceHits = 0;
   Vector3 aimHeard{-1};
@@ -118,9 +107,8 @@ TEST_F(HitterTest, ServeRecordsNoHitterAndReportsItsLanding) {
   auto* ball = Ball({0, 0, 0});
   ball->transform()->SetParent(hand->transform(), false);
   ball->transform()->set_localPosition(Vector3(0));
-  auto* conductor = engine::GameObject::Create("GameManager")->AddComponent<BallConductor>();
+  auto* conductor = testing_support::FakeConductor::Make();
   conductor->ball = ball;
-  MatchConductor::SetInstance(conductor, conductor);
   hitter->currentBall = ball;
   Step(1);
 

@@ -12,6 +12,7 @@
 #include "rally/ShotTypeData.h"
 #include "rally/TennisBall.h"
 #include "engine/core/World.h"
+#include "tests/support/FakeConductor.h"
 #include "tests/support/TestRun.h"
 
 using engine::Vector3;
@@ -98,18 +99,6 @@ TEST_F(ShotTest, AssetsAreValidatedAtLoad) {
   EXPECT_EQ(log->Count(engine::LogType::Error), 0);
 }
 
-// A conductor that only carries the kitchen referee.
-class FakeConductor : public engine::Behaviour, public MatchConductor {
- public:
-  engine::Ref<DinkingManager> referee;
-  DinkingManager* dinkManager() const override { return referee.get(); }
-  TennisBall* cloneBall() const override { return nullptr; }
-  engine::Component* player() const override { return nullptr; }
-  engine::Component* aiPlayer() const override { return nullptr; }
-  HitterBase* playerHitter() const override { return nullptr; }
-  HitterBase* aiHitter() const override { return nullptr; }
-};
-
 ShotManager* Manager(std::vector<std::shared_ptr<ShotTypeData>> assets) {
   auto& world = engine::World::Get();
   world.BeginBuild(nullptr);
@@ -151,9 +140,8 @@ TEST_F(ShotTest, RandomTypeFallsBackAndPrefersTheFirstInTheKitchen) {
   for (int i = 0; i < 200; ++i) seen.insert(m->GetRandomShotType());
   EXPECT_EQ(seen.size(), 5u);
 
-  auto* conductor = engine::GameObject::Create("GameManager")->AddComponent<FakeConductor>();
+  auto* conductor = testing_support::FakeConductor::Make();
   conductor->referee = conductor->gameObject()->AddComponent<DinkingManager>();
-  MatchConductor::SetInstance(conductor, conductor);
   conductor->referee->isInKitchen = true;
   for (int i = 0; i < 50; ++i) EXPECT_EQ(m->GetRandomShotType(), ShotType::Dink);
 }
