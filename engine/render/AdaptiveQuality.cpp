@@ -90,7 +90,8 @@ AdaptiveQuality::State AdaptiveQuality::Next(State s, double frameSeconds, int c
     s.slowFrames = std::max(0, s.slowFrames - 1);
     if (dt < t.budget * t.roomRatio) s.roomTime += dt;
   }
-  if (s.slowTime >= t.downAfter && s.slowFrames >= t.minSlowFrames) {
+  // A slide show steps down after a few of its frames, however few they are.
+  if (s.slowTime >= t.downAfter && (s.slowFrames >= t.minSlowFrames || s.slowTime >= t.downAfter * 4)) {
     if (s.rung > 0) step(s.rung - 1);
     else s.slowTime = 0, s.slowFrames = 0;
   } else if (s.roomTime >= s.upAfter) {

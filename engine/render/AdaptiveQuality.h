@@ -34,7 +34,8 @@ class AdaptiveQuality {
     // A frame longer than budget * slowRatio is slow ...
     double slowRatio = 1.15;
     // ... and this much more slow time than fast time, over at least minSlowFrames slow
-    // frames, steps down. A single long frame (a scene load) does not.
+    // frames (or four times as much over fewer), steps down. A single long frame (a scene
+    // load) does not.
     double downAfter = 0.5;
     int minSlowFrames = 5;
     // A frame shorter than budget * roomRatio leaves room; this long of such frames in a row

@@ -550,8 +550,10 @@ void Renderer::Render() {
     const int sh = std::max(1, static_cast<int>(static_cast<float>(h) * scale));
     const bool blur = dof && dof->active;
     const int samples = std::min(q.msaa, r.maxSamples) > 1 ? q.msaa : 0;
-    if (!blur && samples == 0 && sw == w && sh == h) {
-      // Nothing to resolve, scale or blur: straight into the window.
+    // Nothing to resolve, scale or blur: straight into the window. Not on a software renderer,
+    // where drawing into the window's own buffer is many times slower than into a texture and
+    // copying that.
+    if (!r.software && !blur && samples == 0 && sw == w && sh == h) {
       r.scene.Free();
       r.blurA.Free();
       r.blurB.Free();

@@ -80,7 +80,12 @@ TEST(AdaptiveQualityTest, IgnoresAHitchObeysALoweredCeilingStopsAtTheFloor) {
   run.Frames(kBudget * 0.9, kBudget);
   EXPECT_EQ(run.state.rung, 1);
 
-  run.Frames(0.2, 20.0);  // a slide show
+  // A slide show of second-long frames steps down after a few of them.
+  run.ceiling = run.state.rung = 3;
+  run.state.sinceStep = 10;
+  run.Frames(1.0, 3.0);
+  EXPECT_LT(run.state.rung, 3);
+  run.Frames(0.2, 20.0);
   EXPECT_EQ(run.state.rung, 0);
 }
 
