@@ -306,6 +306,13 @@ TEST_F(CharacterPanelTest, EachCardDrawsItsOwnCharacterAndARebuildLeavesNothingB
     EXPECT_FALSE(Card(i)->renderCamera->gameObject()->activeSelf());
     EXPECT_FALSE(Card(i)->playerChar->activeSelf());
   }
+
+  // Leaving the menu takes the cards, their cameras and models with it.
+  const int errors = log->Count(LogType::Error);
+  SceneManager::LoadSceneNow(content::kUIScene);
+  Step(2);
+  EXPECT_EQ(CamerasNamed("RenderCamera_"), 0);
+  EXPECT_EQ(log->Count(LogType::Error), errors);
 }
 
 }  // namespace
@@ -463,6 +470,25 @@ TEST_F(CharacterPanelTest, TheStripFollowsAndDrivesTheCarousel) {
   strip->SelectCard(6);
   EXPECT_EQ(strip->currentSelectedIndex, 6);
   EXPECT_EQ(view->currentIndex, 0);
+  EXPECT_FALSE(view->isMoving);
+}
+
+}  // namespace
+
+namespace {
+
+// Back and in again while a move is under way kills that move's tweens before they finish.
+TEST_F(CharacterPanelTest, LeavingMidMoveAndComingBackLeavesTheCarouselFree) {
+  Open();
+  Step(kRestFrames);
+  view->Move(+1);
+  ASSERT_TRUE(view->isMoving);
+  record->lastCharacterSelected = 99;  // no saved card to jump to this time
+  Reopen();
+  EXPECT_FALSE(view->isMoving);
+  view->Move(+1);
+  EXPECT_EQ(view->currentIndex, 1);
+  Step(kRestFrames);
   EXPECT_FALSE(view->isMoving);
 }
 
