@@ -1,5 +1,7 @@
 #include "frontend/SettingPanel.h"
 
+#include <utility>
+
 #include "audio/SoundManager.h"
 #include "data/GameDataAccessor.h"
 #include "data/QualitySettingManager.h"
@@ -15,10 +17,10 @@ namespace {
 constexpr int kQualityButtons = 3;
 
 // The link a button opens, read at the moment of the click.
-std::string Link(std::string GlobalSettings::*field) {
+std::string Link(std::string GlobalSettings::*field, bool warn = true) {
   RuntimeVariables* vars = RuntimeVariables::Instance();
   if (!vars || !vars->globalSettings) {
-    engine::Log::Warning("There are no global settings to read the link from.");
+    if (warn) engine::Log::Warning("There are no global settings to read the link from.");
     return {};
   }
   return (*vars->globalSettings).*field;
@@ -105,6 +107,14 @@ void SettingPanel::ShowSavedVolumes() {
 
 void SettingPanel::OnEnable() {
   ShowSavedVolumes();
+  // A link the settings leave empty (or that is not a web page) is offered greyed out.
+  const std::pair<engine::Button*, std::string GlobalSettings::*> links[] = {
+      {privacyPolicy.get(), &GlobalSettings::privacyPolicyLink},
+      {termsConditionBtn.get(), &GlobalSettings::termsAndConditionLink},
+      {customerSupport.get(), &GlobalSettings::customerSupportLink},
+  };
+  for (const auto& [button, field] : links)
+    if (button) button->interactable = engine::Application::IsOpenableURL(Link(field, false));
   PopInOutAnimation(1.f);
   DepthOfField(true);
 }

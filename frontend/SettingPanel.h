@@ -10,8 +10,8 @@
 #include "frontend/SelectionImages.h"
 
 // The menu's settings: the effects and music volumes (heard at once and saved), the picture
-// quality buttons, the web links, and the vibration and sensitivity sliders, which do nothing
-// yet. Its popup scales in when the panel is shown and out when it is hidden, with the stadium
+// quality buttons, the web links (greyed out while the settings give none), and the vibration
+// and sensitivity sliders, which do nothing yet. Its popup scales in when the panel is shown and out when it is hidden, with the stadium
 // behind it blurred while it is shown.
 class SettingPanel : public engine::Behaviour {
  public:

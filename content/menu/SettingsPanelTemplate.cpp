@@ -112,8 +112,12 @@ engine::GameObject* BuildSettingsPanel() {
   engine::GameObject* links = ui::Element("Links", card, {0.5f, 0.f}, {0.5f, 0.f}, {0, 50}, {kLayout.popup.x - 120, kLayout.linkButton.y});
   const float linkGap = kLayout.linkButton.x + 40.f;
   auto link = [&](const char* name, const char* caption, float x) {
-    return ui::TextButton(name, links->transform(), ui::kCentre, ui::kCentre, {x, 0}, kLayout.linkButton, caption,
-                          pal::ButtonFace, pal::TextLight, kLayout.linkFont);
+    engine::Button* button = ui::TextButton(name, links->transform(), ui::kCentre, ui::kCentre, {x, 0}, kLayout.linkButton,
+                                            caption, pal::ButtonFace, pal::TextLight, kLayout.linkFont);
+    // The caption fades while the settings give the button no link.
+    button->targetGraphic = button->GetComponentInChildren<engine::Text>();
+    button->disabledColor = engine::Color(0.6f, 0.6f, 0.6f, 0.4f);
+    return button;
   };
   panel->privacyPolicy = link("PrivacyPolicy", "PRIVACY POLICY", -linkGap);
   panel->termsConditionBtn = link("Terms", "TERMS OF USE", 0.f);

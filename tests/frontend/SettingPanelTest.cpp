@@ -160,27 +160,28 @@ TEST_F(SettingPanelTest, PopupScalesInAndOutWithTheBlur) {
   EXPECT_FLOAT_EQ(popup->localScale().x, 0.f);
 }
 
-// The link buttons hand the link, read when pressed, to the opener as one argument; an empty
-// link or one that is not a web page opens nothing.
+// The link buttons hand the link, read when pressed, to the opener as one argument. A button
+// whose link is empty or not a web page is greyed out, and such a link opens nothing.
 TEST_F(SettingPanelTest, LinksGoToTheOpenerAsAnArgument) {
   std::vector<std::vector<std::string>> opened;
   engine::Application::SetProgramLauncher([&](const std::vector<std::string>& argv) {
     opened.push_back(argv);
     return true;
   });
-  SettingPanel* panel = Open();
-  vars->globalSettings->privacyPolicyLink = "https://example.org/privacy?a=1&b=$(x)";
+  vars->globalSettings->privacyPolicyLink = "https://example.org/privacy";
   vars->globalSettings->termsAndConditionLink = "";
   vars->globalSettings->customerSupportLink = "file:///etc/passwd";
+  SettingPanel* panel = Open();
+  EXPECT_FALSE(Press(panel->termsConditionBtn.get()));
+  EXPECT_FALSE(Press(panel->customerSupport.get()));
+  // Read at the click: the link as it stands then.
+  vars->globalSettings->privacyPolicyLink = "https://example.org/privacy?a=1&b=$(x)";
   ASSERT_TRUE(Press(panel->privacyPolicy.get())) << PressFailure();
-  ASSERT_TRUE(Press(panel->termsConditionBtn.get())) << PressFailure();
-  ASSERT_TRUE(Press(panel->customerSupport.get())) << PressFailure();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], (std::vector<std::string>{"xdg-open", "https://example.org/privacy?a=1&b=$(x)"}));
-  vars->globalSettings->customerSupportLink = "https://example.org/support";
-  ASSERT_TRUE(Press(panel->customerSupport.get())) << PressFailure();
-  ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[1].back(), "https://example.org/support");
+  panel->LinkOpener("");
+  panel->LinkOpener("javascript:alert(1)");
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 }  // namespace
