@@ -1,5 +1,7 @@
 #include "frontend/NameChangerPanel.h"
 
+#include <optional>
+
 #include "data/GameDataAccessor.h"
 #include "data/PlayerName.h"
 #include "data/PlayerProfileManager.h"
