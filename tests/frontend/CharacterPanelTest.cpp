@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "frontend/HorizontalSmallCardContainer.h"
 #include "frontend/RowRightSide.h"
 #include "data/RuntimeVariables.h"
+#include "match/MatchServices.h"
 #include "rally/GameActions.h"
 #include "tests/frontend/MenuFixture.h"
 
@@ -322,7 +324,10 @@ namespace {
 TEST_F(CharacterPanelTest, SelectingSavesOnlyTheCharacterAndTheOwnedCharacterFollows) {
   std::vector<int> heard;
   GameActions::OnCharacterSelected.AddFunction([&](int i) { heard.push_back(i); });
+  std::vector<std::string> events;
+  MatchServices::analyticsHook = [&](const std::string& name) { events.push_back(name); };
   Open(2);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "Character_Selection"), 1);
   // Opening selects the saved card, which saves it again, and shows its model in the menu.
   EXPECT_EQ(heard, std::vector<int>{2});
   EXPECT_EQ(LiveCamera(), GlobalUIManager::kCharacterCamera);
