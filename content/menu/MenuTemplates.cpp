@@ -95,11 +95,12 @@ GameObject* BuildMainMenu() {
   auto* menu = root->AddComponent<MainMenu>();
   engine::Transform* r = root->transform();
 
-  GameObject* titleBlock = ui::Element("TitleBlock", r, ui::kLeft, ui::kLeft, {90, 150}, {640, 260});
-  GameObject* title = ui::Element("Title", titleBlock->transform(), ui::kTop, ui::kTop, {0, 0}, {640, 150});
+  GameObject* titleBlock = ui::Element("TitleBlock", r, ui::kLeft, ui::kLeft, {60, 150}, {700, 250});
+  ui::Panel(titleBlock, pal::PanelDark, 32.f);
+  GameObject* title = ui::Element("Title", titleBlock->transform(), ui::kTop, ui::kTop, {0, -20}, {640, 140});
   ui::Label("Text", title->transform(), "PICKLEBALL", 110.f, pal::Accent, engine::TextAnchor::MiddleLeft);
-  GameObject* tag = ui::Element("Tagline", titleBlock->transform(), ui::kTop, ui::kTop, {0, -150}, {640, 70});
-  ui::Label("Text", tag->transform(), "STADIUM SINGLES", 48.f, pal::TextLight, engine::TextAnchor::MiddleLeft);
+  GameObject* tag = ui::Element("Tagline", titleBlock->transform(), ui::kTop, ui::kTop, {0, -160}, {640, 60});
+  ui::Label("Text", tag->transform(), "STADIUM SINGLES", 46.f, pal::TextLight, engine::TextAnchor::MiddleLeft);
 
   menu->playBtn = PressButton("PlayButton", r, ui::kRight, {-110, 60}, {460, 170}, "PLAY", pal::Accent, 92.f);
   GameObject* slots = ui::Element("Slots", r, {0.5f, 0.f}, {0.5f, 0.f}, {0, 0}, {1000, 220});
@@ -155,15 +156,17 @@ GameObject* BuildModeSelection() {
 GameObject* BuildLevelButton() {
   GameObject* root = GameObject::Create("LevelBtn");
   engine::RectTransform::Of(root)->set_sizeDelta({260, 400});
-  // The frame behind the card when this level is the one to play.
+  // The root only takes the taps; the frame behind the card marks the level to play.
+  ui::Panel(root, engine::Color(0, 0, 0, 0), 28.f);
+  root->AddComponent<engine::Button>();
+  auto* level = root->AddComponent<LevelBtns>();
   GameObject* frame = GameObject::Create("HighLighter", root->transform());
   engine::RectTransform::Of(frame)->Stretch(-10, -10, -10, -10);
-  ui::Panel(frame, pal::Accent, 34.f)->raycastTarget = false;
-  ui::Panel(root, pal::PanelDark, 28.f);
-  auto* button = root->AddComponent<engine::Button>();
-  (void)button;
-  auto* level = root->AddComponent<LevelBtns>();
+  ui::Panel(frame, pal::Accent, 36.f)->raycastTarget = false;
   level->highLighter = frame;
+  GameObject* card = GameObject::Create("Card", root->transform());
+  engine::RectTransform::Of(card)->Stretch();
+  ui::Panel(card, pal::PanelDark, 28.f)->raycastTarget = false;
 
   GameObject* picture = ui::Element("Preview", root->transform(), ui::kTop, ui::kTop, {0, -16}, {228, 171});
   level->renderImg = picture->AddComponent<engine::Image>();
@@ -178,17 +181,19 @@ GameObject* BuildLevelButton() {
   unlocked->SetActive(false);
   level->unlockImg = unlocked;
 
+  // The lock: a shade with a padlock over the picture, and the ad button in place of Play.
   GameObject* lock = GameObject::Create("LockImg", root->transform());
   engine::RectTransform::Of(lock)->Stretch();
-  ui::Panel(lock, engine::Color(0.04f, 0.06f, 0.11f, 0.78f), 28.f);
   level->lockImg = lock;
-  GameObject* lockIcon = ui::Element("Icon", lock->transform(), ui::kCentre, ui::kCentre, {0, 70}, {110, 110});
+  GameObject* shade = ui::Element("Shade", lock->transform(), ui::kTop, ui::kTop, {0, -16}, {228, 171});
+  ui::Panel(shade, engine::Color(0.04f, 0.06f, 0.11f, 0.72f), 16.f)->raycastTarget = false;
+  GameObject* lockIcon = ui::Element("Icon", shade->transform(), ui::kCentre, ui::kCentre, {0, 0}, {100, 100});
   auto* lockImage = lockIcon->AddComponent<engine::Image>();
   lockImage->sprite = art::MenuIcon("Lock");
   lockImage->raycastTarget = false;
-  GameObject* lockCaption = ui::Element("Caption", lock->transform(), ui::kCentre, ui::kCentre, {0, -20}, {240, 60});
-  ui::Label("Text", lockCaption->transform(), "LOCKED", 40.f, pal::TextLight);
-  level->watchAdBtn = ui::TextButton("WatchAdButton", lock->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0, 26}, {228, 80},
+  GameObject* cover = ui::Element("Cover", lock->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0, 16}, {240, 94});
+  ui::Panel(cover, pal::PanelDark, 0.f)->raycastTarget = false;
+  level->watchAdBtn = ui::TextButton("WatchAdButton", lock->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0, 26}, {228, 74},
                                      "WATCH AD", pal::AccentBlue, pal::TextLight, 34.f);
   level->watchAdBtn->gameObject()->AddComponent<ButtonPressEffect>();
   root->AddComponent<ButtonPressEffect>();

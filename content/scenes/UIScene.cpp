@@ -107,7 +107,7 @@ std::vector<engine::Ref<GameObject>> BuildCharacterModels() {
 
 // A round chip with an amount and a "+" button (coins, diamonds).
 engine::Button* CurrencyChip(const std::string& name, engine::Transform* bar, float x, const char* icon) {
-  GameObject* chip = ui::Element(name, bar, ui::kRight, ui::kRight, {x, 0}, {300, 84});
+  GameObject* chip = ui::Element(name, bar, ui::kRight, ui::kRight, {x, 0}, {260, 84});
   ui::Panel(chip, pal::ButtonFace, 42.f);
   GameObject* picture = ui::Element("Icon", chip->transform(), ui::kLeft, ui::kLeft, {10, 0}, {64, 64});
   auto* image = picture->AddComponent<engine::Image>();
@@ -115,7 +115,7 @@ engine::Button* CurrencyChip(const std::string& name, engine::Transform* bar, fl
   image->raycastTarget = false;
   const bool coins = name == "Coins";
   GameObject* value = ui::Element(coins ? "CoinText" : "DiamondText", chip->transform(), ui::kLeft, ui::kLeft, {86, 0},
-                                  {140, 70});
+                                  {100, 70});
   engine::Text* label = ui::Label("Text", value->transform(), "0", 44.f, pal::TextLight, engine::TextAnchor::MiddleLeft);
   // The amount follows the scene's CurrencyManager.
   if (coins)
@@ -143,14 +143,14 @@ TopBar* BuildTopBar(engine::Transform* canvas, engine::Button*& leaderButton) {
                                 pal::AccentBlue, pal::TextLight, 46.f);
   backGroup->SetActive(false);
 
-  GameObject* profile = ui::Element("ProfileData", bar->transform(), ui::kLeft, ui::kLeft, {30, 0}, {620, 104});
+  GameObject* profile = ui::Element("ProfileData", bar->transform(), ui::kLeft, ui::kLeft, {30, 0}, {500, 104});
   auto* selector = profile->AddComponent<AvatarSelector>();
   selector->avatars = engine::Resources::Load<LevelRenderers>(templates::kAvatarSprites);
   GameObject* avatar = ui::Element("Avatar", profile->transform(), ui::kLeft, ui::kLeft, {0, 0}, {104, 104});
   auto* avatarImage = ui::Panel(avatar, pal::TextLight, 52.f);
   if (selector->avatars) avatarImage->sprite = selector->avatars->At(MatchLinks::LastCharacterSelected());
   selector->avatarImage = avatarImage;
-  GameObject* nameBox = ui::Element("PlayerName", profile->transform(), ui::kLeft, ui::kLeft, {124, 0}, {480, 80});
+  GameObject* nameBox = ui::Element("PlayerName", profile->transform(), ui::kLeft, ui::kLeft, {124, 0}, {360, 80});
   ui::Panel(nameBox, pal::ButtonFace, 20.f);
   auto* field = nameBox->AddComponent<engine::InputField>();
   field->readOnly = true;
@@ -159,11 +159,11 @@ TopBar* BuildTopBar(engine::Transform* canvas, engine::Button*& leaderButton) {
   selector->playerName = field;
   top->profileData = profile;
 
-  top->addCoin = CurrencyChip("Coins", bar->transform(), -560, art::kCoinIcon);
-  top->addDiamond = CurrencyChip("Diamonds", bar->transform(), -240, art::kGemIcon);
+  top->addCoin = CurrencyChip("Coins", bar->transform(), -614, art::kCoinIcon);
+  top->addDiamond = CurrencyChip("Diamonds", bar->transform(), -334, art::kGemIcon);
   top->profileBtn = ui::TextButton("ProfileButton", bar->transform(), ui::kRight, ui::kRight, {-30, 0}, {180, 84},
                                    "PROFILE", pal::AccentBlue, pal::TextLight, 36.f);
-  leaderButton = ui::TextButton("LeaderButton", bar->transform(), ui::kRight, ui::kRight, {-890, 0}, {84, 84}, "#",
+  leaderButton = ui::TextButton("LeaderButton", bar->transform(), ui::kRight, ui::kRight, {-230, 0}, {84, 84}, "#",
                                 pal::Accent, pal::TextDark, 50.f);
   return top;
 }
