@@ -52,6 +52,8 @@ constexpr const char* kUsage =
     "  --autoplay         a bot goes through the menu and plays the human side (always on in a\n"
     "                     headless match or menu); headless, it plays one match from the menu\n"
     "                     and stops once the menu is back\n"
+    "  --tournament       with --autoplay, the bot plays a tournament from the menu (headless: to\n"
+    "                     the champion or the first loss)\n"
     "  --screenshot FILE  write a PNG of the frame at --at S (offscreen without a display)\n"
     "  --at S             time of the screenshot (default 1)\n"
     "  --log-stderr       echo the log to stderr\n"
@@ -73,6 +75,7 @@ struct Options {
   std::string exitOnScene;
   std::optional<double> seconds;
   bool autoplay = false;
+  bool tournament = false;
   std::string screenshot;
   std::optional<double> at;
   bool logStderr = false;
@@ -227,6 +230,8 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--tournament") {
+      o.tournament = true;
     } else if (a == "--log-stderr") {
       o.logStderr = true;
     } else if (a == "--size") {
@@ -361,6 +366,7 @@ int main(int argc, char** argv) {
   const bool match = opt.scene == content::kGamePlayScene;
   if (opt.autoplay || (match && !windowed)) Autopilot::Create(opt.seed.value_or(1));
   MenuAutopilot* menuBot = opt.autoplay || (menu && !windowed) ? MenuAutopilot::Create() : nullptr;
+  if (menuBot) menuBot->playTournament = opt.tournament;
   MatchReport report;
   LuckyShotReport luckyReport;
 
@@ -403,7 +409,7 @@ int main(int argc, char** argv) {
     ++frames;
     if ((report.Frame() || luckyReport.done()) && resultAt < 0) resultAt = elapsed;
     if (toResult && resultAt >= 0 && elapsed >= resultAt + kAfterResult) break;
-    if (roundTrip && menuBot->roundTrips() > 0) {
+    if (roundTrip && (opt.tournament ? menuBot->tournamentOver() : menuBot->roundTrips() > 0)) {
       if (backAt < 0) {
         backAt = elapsed;
         std::puts("back in the menu");

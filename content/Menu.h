@@ -26,6 +26,9 @@ std::string MenuPanelName(PanelType type);
 // The main menu, mode selection, level list and versus window.
 void RegisterMenuTemplates();
 
+// The tournament ladder.
+void RegisterTournamentTemplate();
+
 // A titled, empty panel with a Back button, for a panel that is not built yet.
 engine::GameObject* BuildPlaceholderPanel(const std::string& title);
 

@@ -10,6 +10,11 @@ class MatchedPlayers {
 
   std::string player1Name;
   std::string player2Name;
+  // Which side, if any, is the human player (an entrant may carry the player's name).
+  bool player1IsPlayer = false;
+  bool player2IsPlayer = false;
+
+  bool HasPlayer() const { return player1IsPlayer || player2IsPlayer; }
 
   // True when either side is exactly this name.
   bool HasName(const std::string& name) const { return player1Name == name || player2Name == name; }

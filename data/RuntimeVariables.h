@@ -44,6 +44,8 @@ class RuntimeVariables : public engine::Behaviour {
   int aiScore = 0;
   int aiSelectedNum = 0;
   int tourn_Round = 0;
+  // The round the ladder last moved on for; it moves on only for a round above it.
+  int tourn_RoundApplied = 0;
   int opponentAvatarIndex = 0;
   int humanAvatarIndex = 0;
   bool isMatchStarted = false;

@@ -72,6 +72,12 @@ void HudUI::QuitBtnReference() {
     rv->playerScore = 0;
     rv->isMatchStarted = false;
     rv->currentLevelSelected = MatchLinks::LastEnvSelected();
+    // Leaving a tournament match ends the tournament as a loss would: no round is won by leaving.
+    if (rv->isTournament) {
+      rv->isTournament = false;
+      rv->tourn_Round = 0;
+      rv->t_playerMatchWin = false;
+    }
   }
   MatchLinks::HideBanner();
 }

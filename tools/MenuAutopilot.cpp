@@ -1,5 +1,7 @@
 #include "tools/MenuAutopilot.h"
 
+#include <cstdio>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
@@ -12,7 +14,9 @@
 #include "engine/ui/UISystem.h"
 #include "frontend/GlobalUIManager.h"
 #include "frontend/LevelBtns.h"
+#include "data/RuntimeVariables.h"
 #include "match/UIManager.h"
+#include "modes/TournamentSystem.h"
 #include "match/WinPanel.h"
 
 MenuAutopilot* MenuAutopilot::Create() {
@@ -37,13 +41,22 @@ void MenuAutopilot::Update() {
     if (inMatch_) {
       inMatch_ = false;
       ++roundTrips_;
+      RuntimeVariables* vars = RuntimeVariables::Instance();
+      if (inTournament_ && !(vars && vars->isTournament)) {
+        std::printf("tournament: lost in round %d\n", ladderRound_ + 1);
+        inTournament_ = false;
+        tournamentOver_ = true;
+      }
     }
     if (ui->currentPanel != seen_) {
       seen_ = ui->currentPanel;
       seenAt_ = now;
       acted_ = false;
     }
-    const float look = seen_ == PanelType::ModeSelection ? modeLookTime : lookTime;
+    float look = seen_ == PanelType::ModeSelection ? modeLookTime : lookTime;
+    if (seen_ == PanelType::TournmentSelection)
+      if (engine::GameObject* ladder = ui->Panel(seen_))
+        if (auto* system = ladder->GetComponent<TournamentSystem>(); system && system->isChampion()) look = championLookTime;
     if (!acted_ && now - seenAt_ >= look) {
       acted_ = true;
       ActOnPanel(seen_, ui->Panel(seen_));
@@ -73,8 +86,24 @@ void MenuAutopilot::ActOnPanel(PanelType panel, engine::GameObject* root) {
       PressNamed(root, "PlayButton");
       return;
     case PanelType::ModeSelection:
-      PressNamed(root, "CareerButton");
+      PressNamed(root, playTournament ? "TournamentButton" : "CareerButton");
       return;
+    case PanelType::TournmentSelection: {
+      auto* ladder = root ? root->GetComponent<TournamentSystem>() : nullptr;
+      RuntimeVariables* vars = RuntimeVariables::Instance();
+      ladderRound_ = vars ? vars->tourn_Round : 0;
+      if (ladder && ladder->isChampion()) {
+        std::printf("tournament: champion after round %d\n", ladderRound_);
+        inTournament_ = false;
+        tournamentOver_ = true;
+        if (GlobalUIManager* ui = GlobalUIManager::Instance()) ui->GoBack();
+        return;
+      }
+      if (ladderRound_ > 0) std::printf("tournament: round %d won\n", ladderRound_);
+      inTournament_ = true;
+      PressNamed(root, "PlayButton");
+      return;
+    }
     case PanelType::LevelSelection: {
       // The highlighted level is the furthest one open.
       for (LevelBtns* level : root->GetComponentsInChildren<LevelBtns>())

@@ -25,6 +25,10 @@ class MenuAutopilot : public engine::Behaviour {
   float resultLookTime = 2.f;
   // The name typed on the first run.
   std::string playerName = "Ace";
+  // Plays a tournament (from the mode selection's Tournament button) instead of career matches.
+  bool playTournament = false;
+  // Seconds the champion's ladder is looked at.
+  float championLookTime = 2.5f;
 
   // Makes the bot on its own object, surviving scene loads.
   static MenuAutopilot* Create();
@@ -32,6 +36,8 @@ class MenuAutopilot : public engine::Behaviour {
   // Matches left for the menu again since the bot was made.
   int roundTrips() const { return roundTrips_; }
   bool inMenu() const;
+  // The tournament ended: the player was crowned or lost a match.
+  bool tournamentOver() const { return tournamentOver_; }
 
   void Update() override;
 
@@ -47,4 +53,7 @@ class MenuAutopilot : public engine::Behaviour {
   bool inMatch_ = false;
   float resultAt_ = -1.f;
   int roundTrips_ = 0;
+  bool inTournament_ = false;
+  bool tournamentOver_ = false;
+  int ladderRound_ = 0;
 };

@@ -57,6 +57,11 @@ std::shared_ptr<engine::Texture2D> Portrait(const Look& look) {
 }
 }  // namespace
 
+std::shared_ptr<engine::Sprite> MakePortrait(const engine::Color& background, const engine::Color& shirt,
+                                             const engine::Color& skin, const engine::Color& hair, const std::string& name) {
+  return std::make_shared<engine::Sprite>(Portrait({background, shirt, skin, hair}), name);
+}
+
 std::shared_ptr<LevelRenderers> MakeAvatarSprites() {
   auto list = std::make_shared<LevelRenderers>();
   for (int i = 0; i < kCharacterCount; ++i)

@@ -1,5 +1,8 @@
 #pragma once
 #include <memory>
+#include <string>
+
+#include "engine/render/Color.h"
 
 #include "match/LevelRenderers.h"
 
@@ -9,5 +12,8 @@ namespace content::art {
 // figure in the character's shirt colour.
 std::shared_ptr<LevelRenderers> MakeAvatarSprites();
 inline constexpr int kCharacterCount = 8;
+// One portrait of that look, in the same style.
+std::shared_ptr<engine::Sprite> MakePortrait(const engine::Color& background, const engine::Color& shirt,
+                                             const engine::Color& skin, const engine::Color& hair, const std::string& name);
 
 }  // namespace content::art

@@ -73,6 +73,7 @@ void RegisterMenuPanelTemplates() {
   }
   // Built panels replace their placeholders here, one line each.
   RegisterMenuTemplates();
+  RegisterTournamentTemplate();
   RegisterCharacterPanelTemplates();
   RegisterPlayerPanelTemplates();
 }

@@ -4,6 +4,7 @@
 #include "content/Content.h"
 #include "content/Match.h"
 #include "data/GameDataAccessor.h"
+#include "engine/ui/UISystem.h"
 #include "frontend/GlobalUIManager.h"
 #include "frontend/TopBar.h"
 #include "data/RuntimeVariables.h"
