@@ -13,6 +13,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "match/ControlGuideScriptable.h"
+#include "modes/LuckyShotData.h"
 #include "rally/CourtZoneData.h"
 #include "rally/SerivceData.h"
 #include "rally/ShotTypeData.h"
@@ -30,7 +31,7 @@ const std::vector<Loader>& Loaders() {
       Kind<GlobalSettings>(),        Kind<MeshWithAvatar>(),     Kind<PlayerInfo>(),
       Kind<engine::AnimatorController>(), Kind<engine::Avatar>(), Kind<ControlGuideScriptable>(),
       Kind<CourtZoneData>(),         Kind<SerivceData>(),        Kind<ShotTypeData>(),
-      Kind<EnvMaterialSetter>(),     Kind<LevelMatTexture>(),
+      Kind<EnvMaterialSetter>(),     Kind<LevelMatTexture>(),    Kind<LuckyShotData>(),
   };
   return loaders;
 }

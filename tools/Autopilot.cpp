@@ -331,6 +331,6 @@ void Autopilot::LuckyRound(LuckyShot& round) {
   if (swingDecided_) return;
   if (glm::length(Vector2(toMe.x, toMe.z)) / speed > Uniform(pressLeadMin, pressLeadMax)) return;
   swingDecided_ = true;
-  if (Uniform(0.f, 1.f) < missChance) return;
+  if (Uniform(0.f, 1.f) < luckyMissChance) return;
   engine::Input::scripted().Press(content::input::kTopSpin);
 }

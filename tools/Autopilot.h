@@ -57,7 +57,9 @@ class Autopilot : public engine::Behaviour {
   float stickRange = 1.2f;
   float closeEnough = 0.15f;
 
-  // Lucky Shot: the height the return should pass the target at.
+  // Lucky Shot: how often the press does not come in time, and the height the return should pass
+  // the target at.
+  float luckyMissChance = 0.2f;
   float targetHeight = 0.75f;
   // Where the bot expects to strike the machine's ball, relative to the body.
   float strikeHeightLucky = 0.3f;

@@ -43,11 +43,12 @@ using engine::Vector3;
 namespace pal = palette;
 namespace ui = uikit;
 
-// The machine behind the far baseline: its own arc passes high over the target's path.
+// The machine behind the far baseline, a feeder on a tall stand: its own arc passes some 0.4 m
+// over the top of the target wherever the player stands.
 struct MachinePlacement {
-  Vector3 body{0.f, 0.4f, 7.2f};
-  Vector3 bodySize{0.6f, 0.8f, 0.6f};
-  Vector3 mouth{0.f, 1.0f, 6.8f};
+  Vector3 body{0.f, 0.8f, 7.2f};
+  Vector3 bodySize{0.6f, 1.6f, 0.6f};
+  Vector3 mouth{0.f, 1.7f, 6.8f};
   float markerDiameter = 0.6f;
   float markerThickness = 0.01f;
   float markerLift = 0.006f;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "match/ControlGuidePanel.h"
@@ -251,6 +253,36 @@ TEST_F(LuckyShotFixture, WithoutTheShotServiceNoBallIsMadeOrLaunched) {
   EXPECT_TRUE(vars->hudUI->gameObject()->activeSelf());
   RunUntil(t0 + 14.f);
   EXPECT_FALSE(Round()->finalPopup->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace lucky_testing
+
+namespace lucky_testing {
+namespace {
+
+// The machine's balls fly over the target's stretch of court: none of them can touch it.
+TEST_F(LuckyShotFixture, MachineArcClearsTheTarget) {
+  LuckyShot* round = LoadRound();
+  const float t0 = Continue();
+  const float top = 1.4f;
+  float lowest = 100.f;
+  int samples = 0;
+  while (engine::Time::time() < t0 + 20.f) {
+    Step();
+    // Walk the player about, so the machine aims at other spots too.
+    if (round->player && round->player->playerInput)
+      round->player->hitting->transform()->set_position(
+          {std::sin(engine::Time::time()) * 2.f, 0.f, -5.5f + std::cos(engine::Time::time() * 0.7f) * 1.2f});
+    for (TennisBall* b : engine::FindObjectsOfType<TennisBall>()) {
+      const engine::Vector3 p = b->transform()->position();
+      if (!b->isMoving || b->LastHitBy() || b->numberCourtBounces > 0 || p.z < 2.8f - 0.6f || p.z > 4.f + 0.6f) continue;
+      lowest = std::min(lowest, p.y - b->BallRadius());
+      ++samples;
+    }
+  }
+  EXPECT_GT(samples, 10);
+  EXPECT_GT(lowest, top + 0.2f);
 }
 
 }  // namespace
