@@ -4,7 +4,11 @@
 #include "content/Content.h"
 #include "content/ui/UiKit.h"
 #include "data/GameDataAccessor.h"
+#include "content/art/ArtKit.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/Layers.h"
+#include "engine/render/Light.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/ui/RectTransform.h"
 #include "frontend/CardInfo.h"
 #include "frontend/CharacterPanel.h"
@@ -65,6 +69,36 @@ TEST_F(CharacterPanelRenderTest, CardsShowTheirOwnCharacterLive) {
   auto none = Capture("character_panel_no_models");
   const Rect r = centre->ScreenRect();
   EXPECT_GT(Changed(*alone, *none, *centre), static_cast<int>(r.width * r.height * 0.05f));
+}
+
+// A card's model stands at the origin, where the menu's court is: it must not darken the court.
+TEST_F(CharacterPanelRenderTest, AModelOnlyACardSeesThrowsNoShadowIntoTheScene) {
+  SceneManager::CreateScene("Court");
+  QualitySettings::SetQualityLevel(static_cast<int>(QualitySettings::levels().size()) - 1);
+  GameObject* sun = GameObject::Create("Sun");
+  sun->AddComponent<Light>();
+  sun->transform()->set_rotation(math::Euler(60.f, 30.f, 0.f));
+  content::art::MeshObject("Court", nullptr, Mesh::Plane(Vector2(20.f)), {content::art::Solid(colors::White, "CourtTest")});
+  const int preview = LayerMask::NameToLayer("Character_1");
+  GameObject* model = content::art::MeshObject("Model", nullptr, Mesh::Box(Vector3(1.f, 3.f, 1.f)),
+                                               {content::art::Solid(colors::Red, "ModelTest")}, preview);
+  model->transform()->set_position(Vector3(0.f, 1.5f, 0.f));
+  GameObject* eye = GameObject::Create("Main Camera");
+  auto* camera = eye->AddComponent<Camera>();
+  camera->cullingMask = ~content::layers::CharacterPreviewMask;
+  eye->transform()->set_position(Vector3(0.f, 8.f, -10.f));
+  eye->transform()->LookAt(Vector3(0.f));
+  Step(2);
+  auto with = Capture("no_card_shadow_with_model");
+  model->SetActive(false);
+  auto without = Capture("no_card_shadow_without_model");
+  ASSERT_NE(with, nullptr);
+  ASSERT_NE(without, nullptr);
+  int changed = 0;
+  for (int y = 0; y < with->height(); ++y)
+    for (int x = 0; x < with->width(); ++x)
+      if (testing_support::ColorDistance(with->GetPixel(x, y), without->GetPixel(x, y)) > 30) ++changed;
+  EXPECT_EQ(changed, 0);
 }
 
 }  // namespace
