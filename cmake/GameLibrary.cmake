@@ -13,14 +13,19 @@ function(pickleball_library name)
   endif()
 endfunction()
 
-# pickleball_test(NAME DEPS...): one GoogleTest executable from every .cpp below the calling folder.
+# pickleball_test(NAME [SUPPORT LIB] DEPS...): one GoogleTest executable from every .cpp below the
+# calling folder, on the game's test support unless another is named.
 function(pickleball_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SUPPORT" "")
+  if(NOT arg_SUPPORT)
+    set(arg_SUPPORT test_support)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE test_support ${ARGN} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${arg_SUPPORT} ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=1")
 endfunction()

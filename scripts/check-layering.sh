@@ -18,6 +18,8 @@ declare -A allowed=(
   [modes]="engine data audio services rally players stadium match modes"
   [frontend]="engine data audio services rally players stadium match frontend"
 )
+# The engine's tests see only the engine and the engine's own test support.
+allowed[tests/engine]="engine tests/support/TestRun.h tests/support/RenderTest.h"
 
 bad=0
 for folder in "${!allowed[@]}"; do
@@ -30,7 +32,7 @@ for folder in "${!allowed[@]}"; do
     target=$(sed -E 's/^[^"]*"([^"]+)".*$/\1/' <<<"${rest#*:}")
     ok=0
     for a in ${allowed[$folder]}; do
-      case "$target" in "$a"/*) ok=1; break ;; esac
+      case "$target" in "$a" | "$a"/*) ok=1; break ;; esac
     done
     # A header beside the including file (no folder in its path) is the folder's own.
     case "$target" in */*) ;; *) ok=1 ;; esac

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 
-#include "content/Content.h"
-
 namespace testing_support {
 
 LogCapture::LogCapture() {
@@ -33,12 +31,14 @@ bool LogCapture::Has(engine::LogType type, const std::string& text) const {
   return false;
 }
 
+void (*RunTest::registerProject)() = nullptr;
+
 void RunTest::SetUp() {
   engine::Run::Reset();
   engine::Application::ClearQuitRequest();
   engine::Application::SetHeadless(true);
   engine::Application::SetPersistentDataPath(TempDir().string());
-  content::RegisterAll();
+  if (registerProject) registerProject();
   log = new LogCapture();
 }
 

@@ -43,6 +43,11 @@ class RunTest : public ::testing::Test {
 
   LogCapture* log = nullptr;
 
+ public:
+  // What every run registers before its test: the game's scenes, templates and project settings
+  // in the game's tests (tests/support/GameTestRun.cpp sets it); nothing in the engine's own.
+  static void (*registerProject)();
+
  private:
   std::filesystem::path temp_;
 };
