@@ -111,4 +111,19 @@ TEST_F(ShopPanelTest, PressingAnOfferBuysNothing) {
   EXPECT_EQ(record->totalCoins, coins);
 }
 
+// A broken offers asset leaves out what it cannot read, says why, and keeps the rest.
+TEST_F(ShopPanelTest, BadOffersAreLeftOutWithAWarning) {
+  const auto asset = ShopScriptable::FromJson(engine::Json::parse(R"({"shopItem": [
+      {"itemReward": "100 Coins", "itemPrice": "$0.99", "iconImg": "Icons/Coin"},
+      {"itemReward": "No price"},
+      7,
+      {"itemReward": "5 Coins", "itemPrice": "$0.10", "iconImg": "Icons/NoSuchIcon"}]})"));
+  ASSERT_EQ(asset->shopItem.size(), 2u);
+  EXPECT_TRUE(asset->shopItem[0].iconImg);
+  EXPECT_EQ(asset->shopItem[1].itemReward, "5 Coins");
+  EXPECT_FALSE(asset->shopItem[1].iconImg);
+  EXPECT_EQ(log->Count(engine::LogType::Warning), 3);
+  EXPECT_TRUE(ShopScriptable::FromJson(engine::Json::parse(R"({"shopItem": "all"})"))->shopItem.empty());
+}
+
 }  // namespace
