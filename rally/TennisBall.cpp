@@ -203,7 +203,9 @@ void TennisBall::GroundBounce(const engine::RaycastHit& hit) {
   // gain counts toward the stop, or the ball would hop there for ever.
   const float settleGain = kSettleFrames * std::fabs(gravity) * engine::Time::deltaTime() * simulationSpeed;
   if (CurrentSpeed() < kGroundStopFactor * minBounceVelocity + settleGain) {
+    // A ball that comes to rest on the ground at its first touch there is out all the same.
     StopBall();
+    RaiseRallyEndOnce();
     return;
   }
   ApplyBounce(hit.normal, kGroundModifier);

@@ -196,6 +196,17 @@ TEST_F(TennisBallTest, EventSequencePerScenario) {
        },
        [](TennisBall* b) { return !b->isMoving; },
        {2, 0, 1, 1, 1, false, false}},
+      {"a slow first ground contact",
+       [](TennisBallTest& t, TennisBall* b) {
+         t.Box("Ground", content::layers::Ground, {0, -0.501f, 0}, {60, 1, 60});
+         const Shot s = MakeShot(ShotType::Flat, 1.f);
+         b->Hit(&s, {0, 1, -6}, {0, 0, 0}, nullptr);
+         // It drops off the court's edge onto the ground, too slow to bounce there.
+         b->transform()->set_position({0, TennisBall::kCastRadiusFactor * b->ballRadius + 0.003f, 0});
+         b->velocity = {0.1f, -0.2f - b->gravity * static_cast<float>(kDt), 0};
+       },
+       [](TennisBall* b) { return !b->isMoving; },
+       {0, 1, 0, 1, 1, false, false}},
   };
   for (const auto& sc : scenarios) {
     SCOPED_TRACE(sc.name);
