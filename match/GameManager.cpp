@@ -160,6 +160,8 @@ engine::Routine GameManager::SetupRoutine() {
   hud->SetTargetCameraToJoyStick(uiCamera.get());
   Step("hud");
   engine::Log::Info("After cut scene");
+  // A match needs every shot type its buttons and serves play: say which are missing.
+  if (shotManager) shotManager->HasMatchShotTypes();
   if (shotManager)
     cloneBall = shotManager->InstantiateBall(vars->currentServer, player.get(), dynamic_cast<BallCarrier*>(aiPlayer.get()));
   else

@@ -118,6 +118,8 @@ engine::Routine LuckyShot::AfterContinue() {
   SetText(ballCountUI, std::to_string(maxBalls));
   InitializeBallPool();
   if (vars) vars->InstantiateHUD();
+  // The round's shots are the match's shot types: say which are missing.
+  if (ShotManager* shots = shotManager.get()) shots->HasMatchShotTypes();
   InitializePlayer();
   if (!player) co_return;
   if (engine::TargetGroup* group = targetGroup.get())

@@ -4,6 +4,8 @@
 #include "engine/core/FindObjects.h"
 #include "match/ControlGuidePanel.h"
 #include "match/HudUI.h"
+#include "rally/ShotManager.h"
+#include "rally/ShotTypeData.h"
 #include "players/ServiceState.h"
 #include "rally/DinkingManager.h"
 #include "rally/StateMachine.h"
@@ -146,6 +148,18 @@ TEST_F(GameManagerTest, MissingServeSpotsOrOpponentStopTheSetUpWithAnError) {
   EXPECT_FALSE(Has("ball"));
   EXPECT_EQ(gm->cloneBall.get(), nullptr);
   EXPECT_FALSE(gm->dinkManager->gameObject()->activeSelf());
+}
+
+TEST_F(GameManagerTest, MissingShotTypesAreNamedWhenThePointIsSetUp) {
+  vars->isUIShown = true;
+  GameManager* gm = LoadPoint();
+  // The shot service wakes with the match canvas and registers what its assets name.
+  std::erase_if(gm->shotManager->availableShotTypes, [](const auto& data) {
+    return data && (data->typeOfShot == ShotType::Slice || data->typeOfShot == ShotType::DropOrLob);
+  });
+  RunUntilServed();
+  EXPECT_TRUE(log->Has(LogType::Error,
+                       "Shot types missing from ShotManager: Slice, DropOrLob. A match can't be played without them."));
 }
 
 }  // namespace
