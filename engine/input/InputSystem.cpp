@@ -94,11 +94,24 @@ void InputSystem::PumpEvents() {
   while (SDL_PollEvent(&e)) HandleEvent(&e);
 }
 
+double InputSystem::secondsSinceInput() const {
+  return static_cast<double>(SDL_GetTicks64() - lastInputTicks_) / 1000.0;
+}
+
 void InputSystem::HandleEvent(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
   if (Run::Find<GuiContext>() && ImGui::GetCurrentContext() && ImGui::GetIO().BackendPlatformUserData)
     ImGui_ImplSDL2_ProcessEvent(&e);
   const int screenH = Screen::height();
+  switch (e.type) {
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT: case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL: case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+    case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: case SDL_CONTROLLERAXISMOTION:
+      lastInputTicks_ = SDL_GetTicks64();
+      break;
+    default:
+      break;
+  }
   switch (e.type) {
     case SDL_QUIT:
       Application::Quit();

@@ -41,6 +41,10 @@ class InputSystem final : public System {
   void Disconnect(VirtualInputDevice* device);
   bool IsConnected(const VirtualInputDevice* device) const;
 
+  // Real seconds since the last key, button, pointer or stick event from the window (since the
+  // start before any).
+  double secondsSinceInput() const;
+
   // Called for each window event (SDL_Event), by the event pump.
   void HandleEvent(const void* sdlEvent);
 
@@ -62,6 +66,7 @@ class InputSystem final : public System {
   Vector2 pointer_{0};
   long long fingerId_ = -1;
   std::string typed_;
+  unsigned long long lastInputTicks_ = 0;
 };
 
 // The game's view of input: named axes and buttons and the primary pointer.

@@ -115,6 +115,7 @@ struct Renderer::Impl {
   bool vsync = false;
   bool limit = false;
   double budget = 1.0 / 60.0;
+  double cap = 0;
   Clock::time_point frameStart{};
   long long framesDrawn = 0;
   double lastFrameSeconds = 0;
@@ -463,6 +464,7 @@ void Renderer::Close() {
 std::string Renderer::deviceName() const { return impl_->window ? impl_->device : std::string(); }
 bool Renderer::isSoftwareRenderer() const { return impl_->window && impl_->software; }
 double Renderer::frameBudget() const { return impl_->budget; }
+void Renderer::SetFrameRateCap(double framesPerSecond) { impl_->cap = framesPerSecond > 0 ? framesPerSecond : 0; }
 bool Renderer::vsyncActive() const { return impl_->window && impl_->vsync; }
 long long Renderer::framesDrawn() const { return impl_->framesDrawn; }
 double Renderer::lastFrameSeconds() const { return impl_->lastFrameSeconds; }
@@ -639,7 +641,8 @@ void Renderer::EndOfFrame() {
   r.lastFrameSeconds = Seconds(busyEnd - r.frameStart).count();
   ++r.framesDrawn;
   if (r.limit) {
-    const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(Seconds(r.budget * (r.vsync ? 0.9 : 1.0)));
+    const double wait = r.cap > 0 ? std::max(r.budget, 1.0 / r.cap) : r.budget * (r.vsync ? 0.9 : 1.0);
+    const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(Seconds(wait));
     if (now < due) {
       std::this_thread::sleep_until(due);
       now = Impl::Clock::now();

@@ -62,6 +62,9 @@ class Renderer final : public System {
   double frameBudget() const;
   // Whether the swap waits for the display's refresh.
   bool vsyncActive() const;
+  // Frames no faster than this many a second while set (a menu nobody touches); 0: the
+  // display's rate.
+  void SetFrameRateCap(double framesPerSecond);
   // Frames drawn and shown since the window opened.
   long long framesDrawn() const;
   // Busy seconds of the last frame drawn: the whole frame from the end of the previous one,
