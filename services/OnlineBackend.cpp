@@ -276,3 +276,7 @@ std::string OnlineBackend::LocalFolder() {
     engine::Log::Error(fmt::format("Could not create the folder {}: {}", folder, std::strerror(errno)));
   return folder;
 }
+
+std::string OnlineBackend::AnonymousUserId() {
+  return LoadOrCreateUser(LocalFolder()).value_or(std::string());
+}

@@ -61,4 +61,7 @@ class OnlineBackend {
 
   // Where the local stand-ins keep their files: <data folder>/<backend.dataSubdir>, made 0700.
   static std::string LocalFolder();
+  // This install's anonymous user id (made on first use, kept in LocalFolder()); the player's
+  // key wherever the game needs one. Empty when it cannot be kept. Never log it.
+  static std::string AnonymousUserId();
 };
