@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -496,10 +497,11 @@ TEST_F(LeaderboardTest, TheHostedDatabaseAnswersTheSameOverItsRestProtocol) {
   std::vector<std::string> names;
   for (const auto& e : loads[0]) names.push_back(e.playerName);
   EXPECT_EQ(names, (std::vector<std::string>{"Bob", "Me", "Ann", "Cy"}));
-  std::vector<int> ranks;
-  for (const char* id : {"c3", "zz"}) store->GetPlayerRank(id, [&](int r) { ranks.push_back(r); });
+  // Requests overlap here, so their answers may come in either order.
+  std::map<std::string, int> ranks;
+  for (const char* id : {"c3", "zz"}) store->GetPlayerRank(id, [&ranks, id](int r) { ranks[id] = r; });
   ASSERT_TRUE(StepUntil([&] { return ranks.size() == 2; }));
-  EXPECT_EQ(ranks, (std::vector<int>{4, -1}));
+  EXPECT_EQ(ranks, (std::map<std::string, int>{{"c3", 4}, {"zz", -1}}));
   EXPECT_TRUE(Wait(db->Set({"GlobalLeaderboard", "a/b"}, 1)).failed());
 
   // An unreachable database fails each call with the transport's message.
