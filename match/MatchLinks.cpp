@@ -8,6 +8,7 @@
 #include "match/GameManager.h"
 #include "players/Player.h"
 #include "players/PlayerHit.h"
+#include "services/AdService.h"
 #include "data/RuntimeVariables.h"
 #include "match/UIManager.h"
 
@@ -67,9 +68,9 @@ int MatchLinks::LastEnvSelected() {
   return data ? data->lastEnvSelected : 0;
 }
 
-void MatchLinks::ShowInterstitialAd() {}
+void MatchLinks::ShowInterstitialAd() { AdService::Interstitial(); }
 
-void MatchLinks::HideBanner() {}
+void MatchLinks::HideBanner() { AdService::Banner(false); }
 
 void MatchLinks::PlayMenuMusicWithFade() {
   SoundManager* sound = SoundManager::Instance();

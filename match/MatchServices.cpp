@@ -3,6 +3,7 @@
 #include "data/PlayerProfileManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
+#include "services/AdService.h"
 #include "services/Analytics.h"
 
 std::function<void(const MatchServices::MatchResult&)> MatchServices::creditHook;
@@ -15,8 +16,10 @@ const bool g_reset = engine::Run::OnReset([] {
 });
 }  // namespace
 
-// This build has no ad network: the banner is a no-op.
-void MatchServices::ShowBanner() { (void)g_reset; }
+void MatchServices::ShowBanner() {
+  (void)g_reset;
+  AdService::Banner(true);
+}
 
 void MatchServices::LogEvent(const std::string& name) {
   Analytics::LogEvent(name);

@@ -53,3 +53,12 @@ void AdService::Rewarded(std::function<void()> onRewarded, const engine::Object*
     if (alive && alive->object && fn) fn();
   });
 }
+
+void AdService::Banner(bool show) {
+  AdService* ads = Instance();
+  if (!ads) return;
+  if (show)
+    ads->ShowBannerAd();
+  else
+    ads->HideBannerAd();
+}

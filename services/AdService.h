@@ -17,6 +17,9 @@ class AdService {
   // Shows the rewarded ad if one is loaded; onRewarded runs on the main thread only when the
   // reward is earned, and never when no ad was ready.
   virtual void ShowRewardedAd(std::function<void()> onRewarded) = 0;
+  // The banner strip during play: a fresh one each time it is shown; hiding none is nothing.
+  virtual void ShowBannerAd() {}
+  virtual void HideBannerAd() {}
 
   // The registered service, or none.
   static AdService* Instance();
@@ -28,4 +31,6 @@ class AdService {
   // given with an owner is dropped when the owner is gone by the time the reward arrives.
   static void Interstitial();
   static void Rewarded(std::function<void()> onRewarded, const engine::Object* owner = nullptr);
+  // Shows (true) or hides (false) the banner; nothing without a service.
+  static void Banner(bool show);
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "data/RuntimeVariables.h"
+#include "services/AdmobManager.h"
 #include "services/AppVersionChecker.h"
 #include "services/FbRCManager.h"
 #include "services/FirebaseInitializer.h"
@@ -180,12 +181,18 @@ void BuildStartupSplash() {
   online->remoteConfigManager = rc;
   onlineObject->SetActive(false);
 
-  // The ad manager goes here, its object inactive until 1.0 s: splash->admobManager = it.
+  // The ad manager waits inactive until the splash wakes it at 1.0 s.
+  engine::GameObject* adsObject = engine::GameObject::Create("AdmobManager");
+  adsObject->SetActive(false);
+  auto* ads = adsObject->AddComponent<AdmobManager>();
+  ads->selectedPlatform = Platform::Android;
+  ads->adMode = AdMode::Test;
 
   engine::GameObject* splashObject = engine::GameObject::Create("SplashManager");
   auto* splash = splashObject->AddComponent<SplashManager>();
   splash->firebaseInitializer = online;
   splash->loadindPanel = loading;
+  splash->admobManager = ads;
   splash->moravelLogo = engine::Resources::Load<engine::Template>(kMoravelLogoTemplate);
   splash->initalCoins = 0;
   splash->initalDiamonds = 0;
