@@ -108,14 +108,15 @@ void LocalAdNetwork::Close() {
 }
 
 void LocalAdNetwork::Finish(bool paid) {
-  std::shared_ptr<FullScreenAd> ad = std::move(showing_);
-  showing_.reset();
   std::function<void()> reward = std::move(reward_);
   reward_ = nullptr;
+  // The reward is paid while the ad is still on the screen, then the view closes.
   if (paid && reward && !rewardPaid_ && Fault("ads.reward").raw != "no") {
     rewardPaid_ = true;
     reward();
   }
+  std::shared_ptr<FullScreenAd> ad = std::move(showing_);
+  showing_.reset();
   if (ad && ad->onClosed) {
     auto closed = ad->onClosed;
     closed();
