@@ -169,7 +169,6 @@ TopBar* BuildTopBar(engine::Transform* canvas, engine::Button*& leaderButton) {
   return top;
 }
 
-// Where the leaderboard panel goes: a titled panel with Close until the leaderboard exists.
 void BuildUIScene() {
   CameraManager* cameras = BuildMenuCameras();
   std::vector<engine::Ref<GameObject>> models = BuildCharacterModels();
