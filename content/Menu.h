@@ -31,7 +31,5 @@ void RegisterTournamentTemplate();
 
 // A titled, empty panel with a Back button, for a panel that is not built yet.
 engine::GameObject* BuildPlaceholderPanel(const std::string& title);
-// The leaderboard overlay, built inactive under the menu's canvas.
-engine::GameObject* BuildLeaderBoardPanel(engine::Transform* canvas);
 
 }  // namespace content

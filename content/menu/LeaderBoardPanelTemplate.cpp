@@ -1,5 +1,5 @@
 // The leaderboard overlay over the menu: the top ten in the game's table rows, and Close.
-#include "content/Menu.h"
+#include "content/menu/LeaderBoardPanel.h"
 #include "content/art/Palette.h"
 #include "content/menu/PlayerPanels.h"
 #include "content/ui/UiKit.h"

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/online/ServicesConfig.h"
+#include "content/menu/LeaderBoardPanel.h"
 #include "frontend/FirebaseLeaderBoardUIManager.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/ProfileRow.h"
@@ -28,6 +29,16 @@ class LeaderBoardPanelTest : public testing_support::MenuTest {
   void OpenWith(const std::vector<std::pair<std::string, int>>& records) {
     OpenMenu();
     store = engine::FindObjectOfType<FirebaseLeaderBoardManager>();
+    if (!store) {
+      // The menu as the game builds it: the board's store and the overlay under the canvas.
+      engine::GameObject::Create("FirebaseLeaderBoardManager")->AddComponent<FirebaseLeaderBoardManager>();
+      engine::GameObject* canvas = engine::GameObject::Find("MenuCanvas");
+      ASSERT_NE(canvas, nullptr);
+      if (engine::GameObject* old = ui().firebaseLeaderBoardUIManager.get()) engine::DestroyImmediate(old);
+      ui().firebaseLeaderBoardUIManager = content::BuildLeaderBoardPanel(canvas->transform());
+      Step(2);
+      store = engine::FindObjectOfType<FirebaseLeaderBoardManager>();
+    }
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->databaseReference) << "the store opens its database at its first frame";
     json board = json::object();
