@@ -1,5 +1,7 @@
 #include "engine/core/Loop.h"
 
+#include <chrono>
+
 #include "engine/core/Application.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Routine.h"
@@ -12,6 +14,7 @@ namespace engine {
 
 namespace {
 bool g_inFrame = false;
+void (*g_fixedStepObserver)(double) = nullptr;
 
 template <class F>
 void ForSystems(F f) {
@@ -19,6 +22,8 @@ void ForSystems(F f) {
   for (System* s : systems) f(s);
 }
 }  // namespace
+
+void Loop::SetFixedStepObserver(void (*observer)(double)) { g_fixedStepObserver = observer; }
 
 void Loop::Frame(double unscaledDelta) {
   World& w = World::Get();
@@ -29,12 +34,15 @@ void Loop::Frame(double unscaledDelta) {
 
   w.RunStart();
   while (Time::BeginFixedStep()) {
+    const auto stepStart = g_fixedStepObserver ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     Routines::NoteFixedStep();
     w.RunFixedUpdate();
     ForSystems([](System* s) { s->FixedStep(); });
     Routines::RunFixedStep();
     Time::EndFixedStep();
     w.RunStart();
+    if (g_fixedStepObserver)
+      g_fixedStepObserver(std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
   }
 
   w.RunStart();

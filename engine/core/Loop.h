@@ -14,6 +14,8 @@ class Loop {
   static void Shutdown();
   // True while a frame is running (false between frames, where tests and start-up act).
   static bool inFrame();
+  // Told the wall seconds each fixed step took, for benchmarks; null (the default) times nothing.
+  static void SetFixedStepObserver(void (*observer)(double seconds));
 };
 
 }  // namespace engine

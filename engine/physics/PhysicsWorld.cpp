@@ -345,6 +345,18 @@ void PhysicsWorld::Sync(bool force) {
   lastChange_ = Transform::changeCount();
 }
 
+// Only the Bullet step and the write-back ran since the full sync at the step's start: no shape,
+// body, layer or trigger flag can have changed, only transforms (children of moved bodies among
+// them), so the placements are all that needs bringing up to date.
+void PhysicsWorld::PlaceMoved() {
+  if (Transform::changeCount() != lastChange_) {
+    for (auto& [c, e] : entries_)
+      if (e->ref && e->built && c->transform()->version() != e->version) PlaceFromTransform(*e);
+  }
+  matrixSeen_ = MatrixVersion();
+  lastChange_ = Transform::changeCount();
+}
+
 void PhysicsWorld::FixedStep() {
   Sync(true);
   const float dt = Time::fixedDeltaTime();
@@ -372,7 +384,7 @@ void PhysicsWorld::FixedStep() {
   world_->stepSimulation(dt, 0, dt);
   ++static_cast<StepDispatcher*>(dispatcher_.get())->narrowPhase;
   WriteBack();
-  Sync(true);
+  PlaceMoved();
   DispatchCollisions();
   DispatchTriggers();
 }

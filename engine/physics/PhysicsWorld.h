@@ -58,6 +58,7 @@ class PhysicsWorld final : public System {
   void Unlink(Entry& e);
   void PlaceFromTransform(Entry& e);
   void WriteBack();
+  void PlaceMoved();
   void DispatchTriggers();
   void DispatchCollisions();
   Rigidbody* MainBodyFor(Collider* c) const;
