@@ -13,9 +13,14 @@ class RowData : public engine::Behaviour {
   RowData() = default;
   engine::Ref<engine::Image> avatarImg;
   engine::Ref<engine::Text> playerName;
+  // The avatar's tint while the row is still empty.
+  engine::Color emptyColor{1.f, 1.f, 1.f, 0.18f};
 
   void AssignDataToRow(std::shared_ptr<engine::Sprite> sprite, const std::string& pName) {
-    if (avatarImg) avatarImg->sprite = std::move(sprite);
+    if (avatarImg) {
+      avatarImg->color = sprite ? engine::colors::White : emptyColor;
+      avatarImg->sprite = std::move(sprite);
+    }
     if (playerName) playerName->set_text(pName);
   }
 };

@@ -91,6 +91,7 @@ void TournamentSystem::ClearSelectedPlayerNames() {
       row->playerName->color = defaultTextColor;
     }
   champion_ = false;
+  if (playBtn) playBtn->gameObject()->SetActive(true);
   if (confettiParticles) confettiParticles->SetActive(false);
   if (tor_animator) tor_animator->set_enabled(false);
 }
@@ -170,6 +171,8 @@ void TournamentSystem::OnPlayerWin() {
 
 void TournamentSystem::ShowChampion() {
   champion_ = true;
+  // Nothing is left to play.
+  if (playBtn) playBtn->gameObject()->SetActive(false);
   SetDepthOfField(true);
   RowData* last = rowData.empty() ? nullptr : rowData.back().get();
   if (!last) return;

@@ -238,7 +238,7 @@ VsWindowData VersusSide(const std::string& name, engine::Transform* parent, floa
   VsWindowData data;
   data.playerImg = ui::Panel(avatar, engine::colors::White, 155.f);
   GameObject* plate = ui::Element("NamePlate", side->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0, 40}, {420, 100});
-  ui::Panel(plate, pal::PanelDark, 24.f);
+  ui::Panel(plate, engine::Rgb(0x24345A), 24.f);
   data.playerName = ui::Label("Text", plate->transform(), "", 50.f, pal::TextLight);
   return data;
 }

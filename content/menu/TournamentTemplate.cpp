@@ -54,7 +54,7 @@ RowData* Row(engine::Transform* parent, int index, float x, float y, bool champi
   auto* row = go->AddComponent<RowData>();
   const float side = champion ? 70.f : 52.f;
   GameObject* avatar = ui::Element("Avatar", go->transform(), ui::kLeft, ui::kLeft, {6, 0}, {side, side});
-  row->avatarImg = ui::Panel(avatar, engine::colors::White, side * 0.5f);
+  row->avatarImg = ui::Panel(avatar, row->emptyColor, side * 0.5f);
   GameObject* name = ui::Element("Name", go->transform(), ui::kLeft, ui::kLeft, {side + 18, 0}, {kRowSize.x - side - 30, 50});
   row->playerName = ui::Label("Text", name->transform(), "", champion ? 40.f : 32.f, engine::colors::White,
                               engine::TextAnchor::MiddleLeft);
