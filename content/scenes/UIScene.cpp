@@ -8,6 +8,7 @@
 #include "content/Menu.h"
 #include "content/Players.h"
 #include "content/art/Palette.h"
+#include "content/menu/LeaderBoardPanel.h"
 #include "content/art/PlayerPanelIcons.h"
 #include "content/templates/Templates.h"
 #include "content/ui/UiKit.h"
@@ -29,6 +30,7 @@
 #include "frontend/TopBar.h"
 #include "match/CameraManager.h"
 #include "match/MatchLinks.h"
+#include "services/FirebaseLeaderBoardManager.h"
 #include "data/RuntimeVariables.h"
 
 namespace content {
@@ -168,23 +170,6 @@ TopBar* BuildTopBar(engine::Transform* canvas, engine::Button*& leaderButton) {
   return top;
 }
 
-// Where the leaderboard panel goes: a titled panel with Close until the leaderboard exists.
-GameObject* BuildLeaderBoardPlace(engine::Transform* canvas) {
-  GameObject* place = BuildPlaceholderPanel("LEADERBOARD");
-  place->set_name("LeaderBoardPanel");
-  place->transform()->SetParent(canvas, false);
-  // It is an overlay, not a panel of the history: Close goes home.
-  for (auto* button : place->GetComponentsInChildren<engine::Button>(true)) {
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([place = engine::Ref<GameObject>(place)] {
-      if (place) place->SetActive(false);
-      if (GlobalUIManager* manager = GlobalUIManager::Instance()) manager->ShowMainMenu();
-    });
-  }
-  place->SetActive(false);
-  return place;
-}
-
 void BuildUIScene() {
   CameraManager* cameras = BuildMenuCameras();
   std::vector<engine::Ref<GameObject>> models = BuildCharacterModels();
@@ -196,7 +181,9 @@ void BuildUIScene() {
   engine::RectTransform::Of(panels)->Stretch();
   engine::Button* leaderButton = nullptr;
   TopBar* topBar = BuildTopBar(canvas->transform(), leaderButton);
-  GameObject* leaderBoard = BuildLeaderBoardPlace(canvas->transform());
+  // The store opens its database at its first frame, so the board can fill whenever it opens.
+  GameObject::Create("FirebaseLeaderBoardManager")->AddComponent<FirebaseLeaderBoardManager>();
+  GameObject* leaderBoard = BuildLeaderBoardPanel(canvas->transform());
 
   GameObject* managerObject = GameObject::Create("GlobalUIManager");
   auto* manager = managerObject->AddComponent<GlobalUIManager>();
