@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 #include <unistd.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -145,8 +146,10 @@ class MatchReport {
   if (kind == "abort") std::abort();
   if (kind == "bus") std::raise(SIGBUS);
   if (kind == "fpe") std::raise(SIGFPE);
-  volatile int* nowhere = nullptr;
-  *nowhere = 1;
+  // An address in the first page, which is never mapped (not null, which the sanitizers catch
+  // before the fault).
+  volatile std::uintptr_t nowhere = 64;
+  *reinterpret_cast<volatile int*>(nowhere) = 1;
 }
 
 // Prints each launch attempt, each target hit and the result of a Lucky Shot round.
