@@ -68,6 +68,12 @@ void Build(const std::string& name, LoadSceneMode mode) {
 void SceneManager::Register(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
 bool SceneManager::IsRegistered(const std::string& name) { return Builders().count(name) > 0; }
 
+std::vector<std::string> SceneManager::RegisteredNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : Builders()) names.push_back(name);
+  return names;
+}
+
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   if (!Known(name)) return;
   Pending().push_back({name, mode, nullptr, 0});
