@@ -45,6 +45,7 @@ constexpr const char* kUsage =
     "  --data-dir DIR     folder of the save file (default: the XDG data folder)\n"
     "  --scene NAME       scene to start in after the start-up scene (default: none, the splash\n"
     "                     leads to the menus; GamePlay plays a match)\n"
+    "  --matches N        with the menu bot, play N matches back to back before stopping (soak runs)\n"
     "  --exit-on-scene N  stop once scene N is active (exit code 3 if it never is); a headless\n"
     "                     start-up stops at UIScene, or after 60 s of game time\n"
     "  --seconds S        time to run (a headless match, and a headless Lucky Shot round with\n"
@@ -74,6 +75,7 @@ struct Options {
   std::string dataDir;
   std::string scene = content::kStartupScene;
   std::string exitOnScene;
+  int matches = 1;
   std::optional<double> seconds;
   bool autoplay = false;
   bool tournament = false;
@@ -190,6 +192,16 @@ void OnSignal(int) {
   alarm(1);
 }
 
+// The process's resident memory, for the soak runs' report.
+double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 bool DisplayAvailable() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (driver && std::string(driver) == "offscreen") return false;
@@ -272,6 +284,12 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
       if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
     } else if (a == "--scene") {
       if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+    } else if (a == "--matches") {
+      long long n = 0;
+      if (!value(v) || v.empty() || v.size() > 5 || v.find_first_not_of("0123456789") != std::string::npos ||
+          (n = std::stoll(v)) < 1 || n > 10000)
+        return fail("--matches needs a count from 1 to 10000");
+      o.matches = static_cast<int>(n);
     } else if (a == "--exit-on-scene") {
       if (!value(o.exitOnScene) || o.exitOnScene.empty()) return fail("--exit-on-scene needs a scene name");
     } else if (a == "--services") {
@@ -384,11 +402,12 @@ int main(int argc, char** argv) {
   const bool toMenu = headlessStartup && !roundTrip && !opt.seconds && opt.screenshot.empty();
   if (toMenu && opt.exitOnScene.empty()) opt.exitOnScene = content::kUIScene;
   const double seconds = opt.seconds.value_or(
-      windowed ? 0.0 : (toResult || roundTrip ? kMatchTimeLimit : (toMenu ? kStartupTimeLimit : (opt.screenshot.empty() ? 3.0 : shotAt + opt.dt))));
+      windowed ? 0.0 : (toResult ? kMatchTimeLimit : roundTrip ? kMatchTimeLimit * opt.matches : (toMenu ? kStartupTimeLimit : (opt.screenshot.empty() ? 3.0 : shotAt + opt.dt))));
   double sceneReachedAt = -1.0;
   std::string lastActive;
   double resultAt = -1.0;
   double backAt = -1.0;
+  int reportedTrips = 0;
   const bool limited = opt.seconds.has_value() || !windowed;
   bool shotRequested = false;
   bool shotWritten = false;
@@ -412,7 +431,12 @@ int main(int argc, char** argv) {
     ++frames;
     if ((report.Frame() || luckyReport.done()) && resultAt < 0) resultAt = elapsed;
     if (toResult && resultAt >= 0 && elapsed >= resultAt + kAfterResult) break;
-    if (roundTrip && (opt.tournament ? menuBot->tournamentOver() : menuBot->roundTrips() > 0)) {
+    if (roundTrip && menuBot->roundTrips() > reportedTrips) {
+      reportedTrips = menuBot->roundTrips();
+      std::printf("match %d done: resident size %.1f MB\n", reportedTrips, ResidentMegabytes());
+      std::fflush(stdout);
+    }
+    if (roundTrip && (opt.tournament ? menuBot->tournamentOver() : menuBot->roundTrips() >= opt.matches)) {
       if (backAt < 0) {
         backAt = elapsed;
         std::puts("back in the menu");
