@@ -19,6 +19,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Run.h"
 #include "engine/core/Time.h"
 #include "engine/online/Http.h"
@@ -46,6 +47,9 @@ const char* DependencyStatusName(DependencyStatus status) {
 }
 
 namespace {
+
+// The stand-ins' files are a few hundred bytes; a large one is not ours.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 engine::online::FaultPlan& Faults() { return engine::online::ServicesConfig::Current().faults(); }
 
@@ -100,32 +104,22 @@ bool IsHex32(const std::string& s) {
 // machine identifier, never logged.
 std::optional<std::string> LoadOrCreateUser(const std::string& folder) {
   const std::string path = folder + "/auth.json";
-  {
-    std::ifstream in(path);
-    if (in) {
-      auto j = nlohmann::json::parse(in, nullptr, false);
+  if (engine::safefile::Exists(path)) {
+    std::string text, why;
+    if (engine::safefile::ReadRegular(path, text, why, kMaxFileBytes)) {
+      auto j = nlohmann::json::parse(text, nullptr, false);
       if (!j.is_discarded() && j.is_object() && j.contains("uid") && j["uid"].is_string() &&
           IsHex32(j["uid"].get<std::string>())) {
         ::chmod(path.c_str(), 0600);
         return j["uid"].get<std::string>();
       }
-      engine::Log::Warning(fmt::format("The sign-in file {} is unreadable; a new anonymous user is made.", path));
     }
-  }
-  const std::string tmp = path + ".tmp";
-  ::unlink(tmp.c_str());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    engine::Log::Error(fmt::format("Could not write the sign-in file {}: {}", path, std::strerror(errno)));
-    return std::nullopt;
+    engine::Log::Warning(fmt::format("The sign-in file {} is unreadable; a new anonymous user is made.", path));
   }
   const std::string uid = RandomHex128();
-  const std::string text = nlohmann::json{{"uid", uid}}.dump() + "\n";
-  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    engine::Log::Error(fmt::format("Could not write the sign-in file {}: {}", path, std::strerror(errno)));
-    ::unlink(tmp.c_str());
+  std::string why;
+  if (!engine::safefile::WriteAtomically(path, nlohmann::json{{"uid", uid}}.dump() + "\n", why)) {
+    engine::Log::Error(fmt::format("Could not write the sign-in file {}: {}", path, why));
     return std::nullopt;
   }
   return uid;
@@ -135,10 +129,14 @@ std::optional<std::string> LoadOrCreateUser(const std::string& folder) {
 std::map<std::string, std::string> ReadValues(const std::string& path, bool& found) {
   std::map<std::string, std::string> values;
   found = false;
-  std::ifstream in(path);
-  if (!in) return values;
+  if (!engine::safefile::Exists(path)) return values;
+  std::string text, why;
+  if (!engine::safefile::ReadRegular(path, text, why, kMaxFileBytes)) {
+    engine::Log::Error(fmt::format("The remote configuration file {} could not be read ({}); it is ignored.", path, why));
+    return values;
+  }
   found = true;
-  auto j = nlohmann::json::parse(in, nullptr, false);
+  auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     engine::Log::Error(fmt::format("The remote configuration file {} is not a JSON object; it is ignored.", path));
     found = false;
@@ -180,12 +178,11 @@ class LocalBackend : public OnlineBackend {
   void LogAnalyticsEvent(const std::string& name) override {
     ThrowIfFaulted("analytics");
     const std::string path = LocalFolder() + "/analytics.jsonl";
-    std::ofstream out(path, std::ios::app);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    out << nlohmann::json{{"name", name}, {"t", std::chrono::duration_cast<std::chrono::seconds>(now).count()}}.dump()
-        << "\n";
-    out.flush();
-    if (!out) throw std::runtime_error(fmt::format("could not write {}", path));
+    const std::string line =
+        nlohmann::json{{"name", name}, {"t", std::chrono::duration_cast<std::chrono::seconds>(now).count()}}.dump() + "\n";
+    if (std::string why; !engine::safefile::Append(path, line, why))
+      throw std::runtime_error(fmt::format("could not write {}: {}", path, why));
   }
 
   void RemoteConfigInstance() override { ThrowIfFaulted("rc.instance"); }

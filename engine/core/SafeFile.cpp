@@ -101,6 +101,27 @@ bool WriteAtomically(const std::string& path, const std::string& text, std::stri
   return true;
 }
 
+bool Append(const std::string& path, const std::string& text, std::string& why, mode_t mode) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) return Fail(why);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Fail(why, fd);
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    why = "it is not a regular file";
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Fail(why, fd);
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) return Fail(why);
+  return true;
+}
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;

@@ -20,6 +20,9 @@ bool WriteNew(const std::string& path, const std::string& text, std::string& why
 // path, so a kill at any moment leaves the old or the new file.
 bool WriteAtomically(const std::string& path, const std::string& text, std::string& why, mode_t mode = 0600);
 
+// Adds text at the end of path, made (mode) when missing; a link there is not followed.
+bool Append(const std::string& path, const std::string& text, std::string& why, mode_t mode = 0600);
+
 // Whether anything (a link included) stands at path.
 bool Exists(const std::string& path);
 

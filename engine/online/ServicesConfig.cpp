@@ -5,16 +5,18 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
+#include "engine/core/SafeFile.h"
 
 namespace engine::online {
 
 namespace {
+// A services file is a few hundred bytes; a large one is not ours.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
@@ -146,9 +148,13 @@ std::string ServicesConfig::Merge(const nlohmann::json& object) {
 }
 
 bool ServicesConfig::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!safefile::Exists(path)) return true;
+  std::string text, why;
+  if (!safefile::ReadRegular(path, text, why, kMaxFileBytes)) {
+    Log::Error(fmt::format("The services configuration {} could not be read ({}); using the defaults.", path, why));
+    return false;
+  }
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     Log::Error(fmt::format("The services configuration {} is not valid JSON; using the defaults.", path));
     return false;
