@@ -1,5 +1,8 @@
 #include "tests/support/RenderTest.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -15,6 +18,19 @@ void RenderTest::SetUp() {
   w.vsync = false;
   renderer = &engine::Run::Get<engine::Renderer>();
   ASSERT_TRUE(renderer->Open(w)) << "no offscreen window (SDL_VIDEODRIVER=offscreen)";
+  KeepGraphicsDriversLoaded();
+}
+
+void KeepGraphicsDriversLoaded() {
+  // Mesa unloads its driver when the context goes; LeakSanitizer then cannot tell the driver's
+  // own leftovers from ours (they come from an unknown module) nor suppress them by library.
+  // Keeping every loaded library mapped lets tests/lsan.supp name them.
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
 }
 
 std::shared_ptr<engine::Texture2D> RenderTest::Capture(const std::string& name) {

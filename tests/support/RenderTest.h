@@ -23,5 +23,7 @@ class RenderTest : public RunTest {
 
 // How far apart two colours are, summed over r, g, b in 0..255.
 int ColorDistance(const engine::Color& a, const engine::Color& b);
+// Keeps the graphics drivers loaded until the process ends, so leak reports can name them.
+void KeepGraphicsDriversLoaded();
 
 }  // namespace testing_support
