@@ -16,6 +16,7 @@
 #include "data/CurrencyManager.h"
 #include "data/DiamondText.h"
 #include "data/GameDataAccessor.h"
+#include "engine/render/IdleFrameRate.h"
 #include "engine/assets/Resources.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -193,6 +194,8 @@ void BuildUIScene() {
   manager->leaderButton = leaderButton;
   manager->firebaseLeaderBoardUIManager = leaderBoard;
   manager->characters = std::move(models);
+  // A menu left alone needs no more than 30 frames a second.
+  GameObject::Create("IdleFrameRate")->AddComponent<engine::IdleFrameRate>();
 }
 
 }  // namespace
