@@ -48,9 +48,9 @@ TEST_F(AdsTest, TheIdsFollowPlatformAndModeAndOnlyTestIdsShip) {
   ads->adMode = AdMode::Test;
   EXPECT_EQ(ads->GetCurrentIds().RewardedAdUnitId, ads->iosIds->TestIds.RewardedAdUnitId);
   // A second copy removes itself; the first stays the service.
-  auto* copy = engine::GameObject::Create("AdmobManager (copy)")->AddComponent<AdmobManager>();
+  const engine::Ref<AdmobManager> copy = engine::GameObject::Create("AdmobManager (copy)")->AddComponent<AdmobManager>();
   Step(2);
-  EXPECT_FALSE(engine::IsAlive(copy));
+  EXPECT_EQ(copy.get(), nullptr);
   EXPECT_EQ(AdmobManager::Instance(), ads);
   EXPECT_EQ(AdService::Instance(), ads);
 }
