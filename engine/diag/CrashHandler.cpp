@@ -60,6 +60,9 @@ void Die(int sig) {
 void OnFatalSignal(int sig, siginfo_t* info, void* context) {
   if (g_entered) Die(sig);
   g_entered = 1;
+  // Writing the report must never keep a dying game alive: if anything below hangs (a fault
+  // inside the runtime that raised the signal, a full disk), the alarm ends the process.
+  ::alarm(20);
   ::mkdir(g_folder, 0700);
   char stamp[32] = "unknown-time";
   const std::time_t now = std::time(nullptr);
