@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/Engine.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshInstances.h"
 #include "stadium/CrowdFigures.h"
 #include "stadium/CrowdReactions.h"
 
@@ -15,26 +17,24 @@ bool g_move = false;
 // A stadium's crowd: its sections of seated figures (a body and a head each, as the stands
 // build them), every spectator reacting on its own.
 void BuildCrowd(int sections, int perSection) {
-  const auto body = Mesh::Capsule(0.2f, 0.75f, 8);
-  const auto head = Mesh::Sphere(0.12f, 8, 6);
+  auto figure = std::make_shared<Mesh>();
+  figure->Append(*Mesh::Capsule(0.2f, 0.75f, 8), glm::translate(glm::mat4(1), Vector3(0, 0.45f, 0)), 0);
+  figure->Append(*Mesh::Sphere(0.12f, 8, 6), glm::translate(glm::mat4(1), Vector3(0, 0.95f, 0)), 0);
   for (int s = 0; s < sections; ++s) {
-    auto mesh = std::make_shared<Mesh>();
+    auto* go = GameObject::Create("Crowd");
+    auto* copies = go->AddComponent<MeshInstances>();
+    copies->mesh = figure;
     for (int i = 0; i < perSection; ++i) {
       const Vector3 seat(static_cast<float>(i % 30) * 0.6f, static_cast<float>(i / 30) * 0.45f, static_cast<float>(s) * 10.f);
-      mesh->Append(*body, glm::translate(glm::mat4(1), seat + Vector3(0, 0.45f, 0)), 0);
-      mesh->Append(*head, glm::translate(glm::mat4(1), seat + Vector3(0, 0.95f, 0)), 0);
+      copies->instances.push_back({glm::translate(glm::mat4(1), seat)});
     }
-    auto* go = GameObject::Create("Crowd");
-    go->AddComponent<MeshFilter>()->mesh = mesh;
     go->AddComponent<CrowdReactions>();
-    auto* figures = go->AddComponent<CrowdFigures>();
-    figures->people = perSection;
-    figures->moveWhenNotDrawn = g_move;
+    go->AddComponent<CrowdFigures>()->moveWhenNotDrawn = g_move;
   }
 }
 
 // One frame of the game's 520 spectators (two end stands of 120, four side sections of 70):
-// arg 0 only their reactions, arg 1 also the figures moved in their meshes as a drawn frame does.
+// arg 0 only their reactions, arg 1 also the figures placed as a drawn frame does.
 void BM_CrowdFrame(benchmark::State& state) {
   Run::Reset();
   Application::SetHeadless(true);

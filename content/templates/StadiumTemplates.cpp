@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -19,6 +20,7 @@
 #include "engine/core/Run.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshInstances.h"
 #include "engine/render/MeshRenderer.h"
 #include "stadium/CourtShaders.h"
 #include "stadium/CrowdFigures.h"
@@ -106,35 +108,39 @@ void StandRows(Mesh& m, const Vector3& origin, const Vector3& along, const Vecto
   }
 }
 
-std::shared_ptr<Mesh> CrowdMesh(const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,
-                                float firstTop, int people, unsigned seed, bool simple);
-
-// Spectators sitting on the rows: a body and a head each. They sit outside the field of play
-// and cast no shadow; the lowest quality draws them with a tenth of the triangles.
-void AddCrowd(Transform* parent, const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,
-              float firstTop, int people, unsigned seed) {
-  auto crowd = Cached(fmt::format("Crowd_{}", seed), [&] { return CrowdMesh(origin, along, out, length, rows, firstTop, people, seed, false); });
-  auto simple = Cached(fmt::format("CrowdSimple_{}", seed), [&] { return CrowdMesh(origin, along, out, length, rows, firstTop, people, seed, true); });
-  GameObject* go = art::MeshObject("Crowd", parent, crowd, {art::Solid(engine::colors::White, "Crowd")}, layers::Wall);
-  go->GetComponent<engine::MeshFilter>()->simpleMesh = simple;
-  go->GetComponent<engine::MeshRenderer>()->castShadows = false;
-  // Every spectator reacts on its own every few seconds; one update moves the whole section.
-  go->AddComponent<CrowdReactions>();
-  auto* figures = go->AddComponent<CrowdFigures>();
-  figures->people = people;
-  figures->facing = -out;
-}
-
-std::shared_ptr<Mesh> CrowdMesh(const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,
-                                float firstTop, int people, unsigned seed, bool simple) {
-  auto crowd = std::make_shared<Mesh>();
-  crowd->name = simple ? "CrowdSimple" : "Crowd";
+// One spectator sitting at the origin: a body, then a head from the returned vertex on.
+std::pair<std::shared_ptr<Mesh>, int> Figure(bool simple) {
   static const auto fullBody = Mesh::Capsule(0.2f, 0.75f, 8);
   static const auto fullHead = Mesh::Sphere(0.12f, 8, 6);
   static const auto simpleBody = Mesh::Cylinder(0.19f, 0.7f, 6);
   static const auto simpleHead = Mesh::Sphere(0.12f, 5, 3);
   const auto& body = simple ? simpleBody : fullBody;
   const auto& head = simple ? simpleHead : fullHead;
+  auto figure = Cached(simple ? "CrowdFigureSimple" : "CrowdFigure", [&] {
+    auto m = std::make_shared<Mesh>();
+    m->name = simple ? "CrowdFigureSimple" : "CrowdFigure";
+    m->Append(*body, glm::translate(glm::mat4(1), Vector3(0, 0.45f, 0)), 0);
+    m->Append(*head, glm::translate(glm::mat4(1), Vector3(0, 0.95f, 0)), 0);
+    return m;
+  });
+  return {figure, static_cast<int>(body->vertices.size())};
+}
+
+// One material for every crowd, so all the stands' spectators are drawn at once.
+std::shared_ptr<engine::Material> g_crowdMaterial;
+const bool g_resetCrowd = engine::Run::OnReset([] { g_crowdMaterial.reset(); });
+
+// Spectators sitting on the rows: a body and a head each, in their own colours. They sit
+// outside the field of play and cast no shadow; the lowest quality draws simpler figures.
+void AddCrowd(Transform* parent, const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,
+              float firstTop, int people, unsigned seed) {
+  if (!g_crowdMaterial) g_crowdMaterial = art::Solid(engine::colors::White, "Crowd");
+  GameObject* go = GameObject::Create("Crowd", parent);
+  go->set_layer(layers::Wall);
+  auto* copies = go->AddComponent<engine::MeshInstances>();
+  std::tie(copies->mesh, copies->secondColorFrom) = Figure(false);
+  std::tie(copies->simpleMesh, copies->simpleSecondColorFrom) = Figure(true);
+  copies->material = g_crowdMaterial;
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> u(0.f, 1.f);
   const Vector3 up(0, 1, 0);
@@ -143,14 +149,15 @@ std::shared_ptr<Mesh> CrowdMesh(const Vector3& origin, const Vector3& along, con
     const float a = (u(rng) - 0.5f) * (length - 0.6f);
     const float top = firstTop + kNear.rowRise * static_cast<float>(r);
     const Vector3 seat = origin + along * a + out * (kNear.rowDepth * (static_cast<float>(r) + 0.6f)) + up * top;
-    const size_t before = crowd->vertices.size();
-    crowd->Append(*body, glm::translate(glm::mat4(1), seat + up * 0.45f), 0);
-    art::Tint(*crowd, before, pal::Crowd[rng() % std::size(pal::Crowd)]);
-    const size_t beforeHead = crowd->vertices.size();
-    crowd->Append(*head, glm::translate(glm::mat4(1), seat + up * 0.95f), 0);
-    art::Tint(*crowd, beforeHead, pal::Skin[rng() % std::size(pal::Skin)]);
+    engine::MeshInstances::Instance copy;
+    copy.placement = glm::translate(glm::mat4(1), seat);
+    copy.color = pal::Crowd[rng() % std::size(pal::Crowd)];
+    copy.secondColor = pal::Skin[rng() % std::size(pal::Skin)];
+    copies->instances.push_back(copy);
   }
-  return crowd;
+  // Every spectator reacts on its own every few seconds; one update moves the whole section.
+  go->AddComponent<CrowdReactions>();
+  go->AddComponent<CrowdFigures>()->facing = -out;
 }
 
 GameObject* RendererObject(const std::string& name, Transform* parent, std::shared_ptr<Mesh> mesh, int materials) {

@@ -127,7 +127,32 @@ void GpuCache::SetupVertexLayout(GLuint vao, GLuint vbo) {
   glBindVertexArray(0);
 }
 
+GLuint GpuCache::InstancedVao(GpuMesh& m, GLuint instanceVbo) {
+  if (m.instancedVao) return m.instancedVao;
+  glGenVertexArrays(1, &m.instancedVao);
+  SetupVertexLayout(m.instancedVao, m.vbo);
+  glBindVertexArray(m.instancedVao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(4 + c);
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(InstanceData, model) + c * 4 * sizeof(float)));
+    glVertexAttribDivisor(4 + c, 1);
+  }
+  glEnableVertexAttribArray(8);
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(InstanceData, color)));
+  glVertexAttribDivisor(8, 1);
+  glEnableVertexAttribArray(9);
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(InstanceData, secondColor)));
+  glVertexAttribDivisor(9, 1);
+  glBindVertexArray(0);
+  return m.instancedVao;
+}
+
 void GpuCache::FreeMesh(GpuMesh& m) {
+  if (m.instancedVao) glDeleteVertexArrays(1, &m.instancedVao);
   glDeleteVertexArrays(1, &m.vao);
   glDeleteBuffers(1, &m.vbo);
   glDeleteBuffers(1, &m.ebo);

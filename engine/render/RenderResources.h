@@ -19,6 +19,9 @@ namespace engine::render_gl {
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
+  // The same vertices with per-copy placements and colours from the instance buffer, made on
+  // the first instanced draw.
+  GLuint instancedVao = 0;
   std::uint32_t version = 0;
   std::vector<std::pair<GLsizei, GLsizei>> ranges;  // first index, count per submesh
   // Local bounds of the vertices, for culling.
@@ -32,6 +35,13 @@ struct GpuTexture {
   std::uint32_t version = 0;
   int width = 0, height = 0;
   bool mipmapped = false;
+};
+
+// One copy of an instanced mesh as the vertex shader reads it (locations 4 to 9).
+struct InstanceData {
+  float model[16];
+  float color[4];
+  float secondColor[4];
 };
 
 // One render target: colour (and depth) textures, optionally with a multisampled twin.
@@ -72,6 +82,8 @@ class GpuCache {
   void SetFiltering(bool trilinear, float anisotropy);
   GLuint whiteTexture() const { return white_; }
   static void SetupVertexLayout(GLuint vao, GLuint vbo);
+  // The mesh's vertex array for drawing copies placed by `instanceVbo` (InstanceData each).
+  static GLuint InstancedVao(GpuMesh& mesh, GLuint instanceVbo);
 
  private:
   static void FreeMesh(GpuMesh& m);

@@ -15,6 +15,12 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+// Per copy when uInstanced is set (a crowd drawn at once), unused otherwise.
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iSecondColor;
+uniform int uInstanced;
+uniform int uSecondColorFrom;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -30,10 +36,18 @@ out vec4 vColor;
 out vec4 vLightPos;
 out vec3 vLight;
 void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
-  vNormal = uNormalMat * aNormal;
+  vec4 world;
+  if (uInstanced != 0) {
+    // Copies are placed without scaling, so the placement turns normals as it turns the mesh.
+    world = iModel * vec4(aPos, 1.0);
+    vNormal = mat3(iModel) * aNormal;
+    vColor = aColor * (gl_VertexID >= uSecondColorFrom ? iSecondColor : iColor);
+  } else {
+    world = uModel * vec4(aPos, 1.0);
+    vNormal = uNormalMat * aNormal;
+    vColor = aColor;
+  }
   vUv = aUv * uUvScale;
-  vColor = aColor;
   vLightPos = uLightViewProj * world;
 #ifndef SHADOWS
   // Without shadows the light is worked out per corner: the surfaces are flat or small.
@@ -233,11 +247,14 @@ void Shaders::Build() {
   s.ambient = at(s.program, "uAmbient");
   s.shadows = at(s.program, "uShadows");
   s.shadowTexel = at(s.program, "uShadowTexel");
+  s.instanced = at(s.program, "uInstanced");
+  s.secondColorFrom = at(s.program, "uSecondColorFrom");
   // The samplers' units never change.
   glUseProgram(s.program);
   glUniform1i(s.mainTex, 0);
   glUniform1i(s.emissionTex, 1);
   glUniform1i(s.shadowMap, 2);
+  glUniform1i(s.instanced, 0);
   }
 
   depth.program = programs[2];

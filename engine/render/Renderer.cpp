@@ -35,6 +35,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshInstances.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
@@ -59,6 +60,16 @@ struct DrawItem {
   int layer;
   bool castsShadow;
   float distance;
+};
+
+// Every copy of one mesh with one material on one layer, drawn at once.
+struct InstanceGroup {
+  const Mesh* mesh;
+  int secondColorFrom;
+  const Material* material;
+  int layer;
+  std::vector<render_gl::InstanceData> copies;
+  std::vector<glm::vec4> bounds;  // each copy's bounding sphere: world centre, radius
 };
 
 constexpr float kShadowDepth = 120.f;  // depth of the sun's shadow box, metres
@@ -96,7 +107,9 @@ struct Renderer::Impl {
   bool guiBackend = false;
   render_gl::Shaders shaders;
   render_gl::GpuCache cache;
-  GLuint emptyVao = 0, dynamicVao = 0, dynamicVbo = 0;
+  GLuint emptyVao = 0, dynamicVao = 0, dynamicVbo = 0, instanceVbo = 0;
+  std::vector<InstanceGroup> groups;  // this frame's
+  std::vector<render_gl::InstanceData> visibleCopies;
   render_gl::Target scene, blurA, blurB;
   render_gl::ShadowMap shadow;
   int maxSamples = 0;
@@ -132,6 +145,7 @@ struct Renderer::Impl {
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &dynamicVao);
     glGenBuffers(1, &dynamicVbo);
+    glGenBuffers(1, &instanceVbo);
     render_gl::GpuCache::SetupVertexLayout(dynamicVao, dynamicVbo);
   }
 
@@ -145,7 +159,9 @@ struct Renderer::Impl {
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &dynamicVao);
     glDeleteBuffers(1, &dynamicVbo);
-    emptyVao = dynamicVao = dynamicVbo = 0;
+    glDeleteBuffers(1, &instanceVbo);
+    emptyVao = dynamicVao = dynamicVbo = instanceVbo = 0;
+    groups.clear();
   }
 
   void BindMaterial(const Material& m) {
@@ -231,12 +247,77 @@ struct Renderer::Impl {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (DrawItem* it : opaque) draw(it);
+    DrawGroups(mask, f, false);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (DrawItem* it : blended) draw(it);
+    DrawGroups(mask, f, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  // Each group's copies inside the frustum, in one draw a group.
+  void DrawGroups(std::uint32_t mask, const Frustum& f, bool transparent) {
+    const render_gl::SceneShader& s = sceneProgram();
+    for (const InstanceGroup& group : groups) {
+      if (group.material->transparent != transparent || !((mask >> group.layer) & 1u)) continue;
+      visibleCopies.clear();
+      for (size_t i = 0; i < group.copies.size(); ++i) {
+        const glm::vec4& b = group.bounds[i];
+        bool inside = true;
+        for (const auto& p : f)
+          if (glm::dot(glm::vec3(p), glm::vec3(b)) + p.w + b.w < 0.f) {
+            inside = false;
+            break;
+          }
+        if (inside) visibleCopies.push_back(group.copies[i]);
+      }
+      if (visibleCopies.empty()) continue;
+      GpuMesh& g = cache.Upload(*group.mesh);
+      if (g.ranges.empty()) continue;
+      BindMaterial(*group.material);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visibleCopies.size() * sizeof(render_gl::InstanceData)),
+                   visibleCopies.data(), GL_STREAM_DRAW);
+      glUniform1i(s.instanced, 1);
+      glUniform1i(s.secondColorFrom, group.secondColorFrom);
+      glBindVertexArray(render_gl::GpuCache::InstancedVao(g, instanceVbo));
+      const auto& r = g.ranges.front();
+      glDrawElementsInstanced(GL_TRIANGLES, r.second, GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(static_cast<uintptr_t>(r.first) * sizeof(std::uint32_t)),
+                              static_cast<GLsizei>(visibleCopies.size()));
+      glUniform1i(s.instanced, 0);
+    }
+  }
+
+  // Every active MeshInstances, gathered into groups that draw at once.
+  void GatherGroups(const QualityLevel& q) {
+    groups.clear();
+    for (MeshInstances* mi : ObjectsWith<MeshInstances>()) {
+      GameObject* go = mi->gameObject();
+      if (!mi->enabled() || !go->activeInHierarchy() || !mi->mesh || !mi->material || mi->instances.empty()) continue;
+      const bool simple = q.simpleMeshes && mi->simpleMesh;
+      const Mesh* mesh = simple ? mi->simpleMesh.get() : mi->mesh.get();
+      const int second = simple ? mi->simpleSecondColorFrom : mi->secondColorFrom;
+      auto it = std::find_if(groups.begin(), groups.end(), [&](const InstanceGroup& g) {
+        return g.mesh == mesh && g.material == mi->material.get() && g.layer == go->layer() && g.secondColorFrom == second;
+      });
+      if (it == groups.end()) it = groups.insert(groups.end(), InstanceGroup{mesh, second, mi->material.get(), go->layer(), {}, {}});
+      const GpuMesh& g = cache.Upload(*mesh);
+      const float radius = glm::length(g.extents);
+      const glm::mat4& parent = go->transform()->localToWorldMatrix();
+      for (const MeshInstances::Instance& in : mi->instances) {
+        const glm::mat4 world = parent * in.placement;
+        render_gl::InstanceData d{};
+        std::copy_n(glm::value_ptr(world), 16, d.model);
+        std::copy_n(glm::value_ptr(in.color), 4, d.color);
+        std::copy_n(glm::value_ptr(in.secondColor), 4, d.secondColor);
+        it->copies.push_back(d);
+        const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
+        it->bounds.emplace_back(glm::vec3(world * glm::vec4(g.centre, 1.f)), radius * scale);
+      }
+    }
   }
 
   // Lines, trails and particles: camera-facing strips rebuilt every frame.
@@ -492,6 +573,7 @@ void Renderer::Render() {
   std::vector<DrawRequest> custom;
   // A copy: custom renderables are game code.
   const std::vector<GameObject*> drawn = ObjectsWithAny<CustomRenderable, Camera, Light, Volume, MeshRenderer>();
+  r.GatherGroups(q);
   for (GameObject* go : drawn) {
     if (!go->activeInHierarchy()) continue;
     for (auto& c : go->components())

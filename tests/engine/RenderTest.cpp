@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
@@ -8,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshInstances.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -108,6 +110,51 @@ TEST_F(OffscreenRenderTest, QualityLevelsChangeRenderSettings) {
   auto shot = Capture("render_low_quality");
   ASSERT_NE(shot, nullptr);
   EXPECT_LT(ColorDistance(shot->GetPixel(kWidth / 2, kHeight / 2), engine::colors::Green), 6);
+}
+
+// Copies of one mesh show where each is placed, in its own two colours (the first part of the
+// mesh in one, the rest in the other), also when the parent moves; a level asking for simple
+// meshes draws the stand-in instead.
+TEST_F(OffscreenRenderTest, MeshCopiesDrawAtTheirPlacesInTheirColours) {
+  engine::SceneManager::CreateScene("Test");
+  engine::Camera* cam = LookDown(10.f);
+  // A figure of two blocks: the left one takes the first colour, the right one the second.
+  auto figure = std::make_shared<engine::Mesh>();
+  figure->Append(*engine::Mesh::Box({0.8f, 0.8f, 0.8f}), glm::translate(glm::mat4(1), {-0.5f, 0, 0}), 0);
+  const int second = static_cast<int>(figure->vertices.size());
+  figure->Append(*engine::Mesh::Box({0.8f, 0.8f, 0.8f}), glm::translate(glm::mat4(1), {0.5f, 0, 0}), 0);
+  GameObject* go = GameObject::Create("Copies");
+  go->transform()->set_position({0, 0, 1});
+  const Color blue(0, 0, 1, 1), yellow(1, 1, 0, 1);
+  auto* copies = go->AddComponent<engine::MeshInstances>();
+  copies->mesh = figure;
+  copies->secondColorFrom = second;
+  copies->simpleMesh = engine::Mesh::Box({2.5f, 0.5f, 0.5f});
+  copies->material = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, engine::colors::White);
+  copies->instances.push_back({glm::translate(glm::mat4(1), {-2, 0, 0}), engine::colors::Red, blue});
+  copies->instances.push_back({glm::translate(glm::mat4(1), {2, 0, 0}), engine::colors::Green, yellow});
+  engine::QualitySettings::SetQualityLevel(3);
+
+  auto shot = Capture("render_mesh_copies");
+  ASSERT_NE(shot, nullptr);
+  auto at = [&](const std::shared_ptr<engine::Texture2D>& s, const Vector3& p) {
+    const Vector3 px = cam->WorldToScreenPoint(p);
+    return s->GetPixel(static_cast<int>(px.x), static_cast<int>(px.y));
+  };
+  EXPECT_LT(ColorDistance(at(shot, {-2.5f, 0.4f, 1}), engine::colors::Red), 10);
+  EXPECT_LT(ColorDistance(at(shot, {-1.5f, 0.4f, 1}), blue), 10);
+  EXPECT_LT(ColorDistance(at(shot, {1.5f, 0.4f, 1}), engine::colors::Green), 10);
+  EXPECT_LT(ColorDistance(at(shot, {2.5f, 0.4f, 1}), yellow), 10);
+  EXPECT_LT(ColorDistance(at(shot, {0, 0.4f, 1}), engine::colors::Black), 10);
+
+  engine::QualitySettings::SetQualityLevel(0);
+  go->transform()->set_position({0, 0, -1});
+  auto simple = Capture("render_mesh_copies_simple");
+  ASSERT_NE(simple, nullptr);
+  // One long block in the first colour, centred on each copy, where the figure had a gap.
+  EXPECT_LT(ColorDistance(at(simple, {-2, 0.25f, -1}), engine::colors::Red), 10);
+  EXPECT_LT(ColorDistance(at(simple, {2, 0.25f, -1}), engine::colors::Green), 10);
+  EXPECT_LT(ColorDistance(at(simple, {2, 0.25f, 1}), engine::colors::Black), 10);
 }
 
 // A second camera draws only its layer into a texture; the main camera leaves that layer out;

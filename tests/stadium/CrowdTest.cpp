@@ -1,7 +1,8 @@
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshInstances.h"
 #include "stadium/CrowdFigures.h"
 #include "stadium/CrowdReactions.h"
 #include "tests/support/TestRun.h"
@@ -100,16 +101,26 @@ TEST_F(CrowdTest, TheBlendMovesByItsSpeedHoldsWhilePausedAndSnapsNearTheTarget) 
 }
 
 TEST_F(CrowdTest, WhilePausedNoReactionComesAndTheFiguresStayOnTheirSeats) {
-  // Two figures of one box each, facing +z.
+  // Two figures of one box each, facing +z, seated 1 m apart.
   auto mesh = std::make_shared<engine::Mesh>();
   mesh->Append(*engine::Mesh::Box({0.4f, 1.f, 0.4f}), glm::translate(glm::mat4(1), {0, 0.5f, 0}), 0);
-  mesh->Append(*engine::Mesh::Box({0.4f, 1.f, 0.4f}), glm::translate(glm::mat4(1), {1, 0.5f, 0}), 0);
   auto* go = engine::GameObject::Create("Crowd");
-  go->AddComponent<engine::MeshFilter>()->mesh = mesh;
+  auto* copies = go->AddComponent<engine::MeshInstances>();
+  copies->mesh = mesh;
+  copies->instances.push_back({glm::mat4(1)});
+  copies->instances.push_back({glm::translate(glm::mat4(1), {1, 0, 0})});
   auto* crowd = go->AddComponent<CrowdReactions>();
-  auto* figures = go->AddComponent<CrowdFigures>();
-  figures->people = 2;
-  figures->moveWhenNotDrawn = true;
+  go->AddComponent<CrowdFigures>()->moveWhenNotDrawn = true;
+  // Where a figure's corners are drawn this frame.
+  auto bounds = [&](int f) {
+    engine::Vector3 lo(1e9f), hi(-1e9f);
+    for (const auto& v : mesh->vertices) {
+      const engine::Vector3 p(copies->instances[static_cast<size_t>(f)].placement * glm::vec4(v.position, 1.f));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    return std::pair{lo, hi};
+  };
   Step();
   ASSERT_EQ(crowd->spectators.size(), 2u);
   EXPECT_EQ(crowd->spectators[1].fixedPosition, engine::Vector3(1, 0, 0));
@@ -118,11 +129,7 @@ TEST_F(CrowdTest, WhilePausedNoReactionComesAndTheFiguresStayOnTheirSeats) {
   for (int i = 0; i < 200; ++i) {
     Step();
     for (int f = 0; f < 2; ++f) {
-      engine::Vector3 lo(1e9f), hi(-1e9f);
-      for (size_t k = 0; k < 24; ++k) {
-        lo = glm::min(lo, mesh->vertices[static_cast<size_t>(f) * 24 + k].position);
-        hi = glm::max(hi, mesh->vertices[static_cast<size_t>(f) * 24 + k].position);
-      }
+      const auto [lo, hi] = bounds(f);
       EXPECT_GT(lo.y, -0.25f);
       EXPECT_NEAR((lo.x + hi.x) * 0.5f, float(f), 0.35f);
     }
@@ -134,9 +141,7 @@ TEST_F(CrowdTest, WhilePausedNoReactionComesAndTheFiguresStayOnTheirSeats) {
   const int triggers = crowd->spectators[0].animator.reactionTriggers;
   Step(64 * 6);
   EXPECT_EQ(crowd->spectators[0].animator.reactionTriggers, triggers);
-  float lowest = 1e9f;
-  for (size_t k = 0; k < 24; ++k) lowest = std::min(lowest, mesh->vertices[k].position.y);
-  EXPECT_NEAR(lowest, 0.3f, 1e-4f);
+  EXPECT_NEAR(bounds(0).first.y, 0.3f, 1e-4f);
   engine::Time::set_timeScale(1);
 }
 
