@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/JsonNumbers.h"
 #include "engine/assets/Resources.h"
+#include "engine/camera/ImpulseSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -47,6 +48,8 @@ constexpr float kRandomProbability = 0.3f;
 constexpr float kDinkProbability = 0.6f;
 
 const Vector3 kHitZoneCentre{0.f, 1.f, 0.f};
+constexpr float kStrikeShake = 0.015f;
+constexpr float kStrikeShakeSeconds = 0.15f;
 
 // The opponent's aim marker on the ground: a warm red disc, apart from the player's white and
 // green marker.
@@ -102,6 +105,11 @@ engine::GameObject* BuildOpponent() {
   // 2.8 m from entering it to the strike, so the strike comes about level with the body.
   auto* detector = BuildHitZone(hitterObject->transform(), kHitZoneCentre, kHitZoneRadius);
   hitter->colliderDetector = detector;
+  // The far side's strikes shake the camera less than the player's own.
+  auto* jolt = hitterObject->AddComponent<engine::ImpulseSource>();
+  jolt->amplitude = kStrikeShake;
+  jolt->duration = kStrikeShakeSeconds;
+  hitter->impulseSource = jolt;
 
   auto* service = hitterObject->AddComponent<NavMeshService>();
   service->stateName = BaseStateName::Service;

@@ -132,7 +132,7 @@ void HitterBase::PerformHit() {
                               : nullptr;
   RallySounds::PlayRacketHit();
   OnHitExecuted();
-  if (engine::Component* impulse = impulseSource.get()) impulse->CallMethod("GenerateImpulse");
+  if (engine::ImpulseSource* impulse = impulseSource.get()) impulse->GenerateImpulse();
   StartCoroutine(ResetAfterDelay(kReArmDelay));
 }
 

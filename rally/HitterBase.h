@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/camera/ImpulseSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -30,8 +31,8 @@ class HitterBase : public engine::Behaviour {
   engine::Ref<engine::Transform> thower;
   // The hit zone.
   engine::Ref<ColliderDetector> colliderDetector;
-  // The camera rig's impulse source: any component with a "GenerateImpulse" method; optional.
-  engine::Ref<engine::Component> impulseSource;
+  // Shakes the match cameras once per strike; optional.
+  engine::Ref<engine::ImpulseSource> impulseSource;
   float minHitTimeThreshold = 0.2f;
   float maxHitTimeThreshold = 0.7f;
   // From the start of the swing to the strike.

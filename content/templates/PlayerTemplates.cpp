@@ -8,6 +8,7 @@
 #include "engine/anim/PositionConstraint.h"
 #include "engine/anim/TwoBoneIKConstraint.h"
 #include "engine/assets/Resources.h"
+#include "engine/camera/ImpulseSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -38,6 +39,9 @@ const engine::Vector3 kHitZoneCentre{0.f, 1.0f, 0.3f};
 const engine::Vector3 kCameraTargetOffset{0.f, 1.2f, 0.f};
 constexpr int kIdleAnimations = 3;
 constexpr float kIdleChangeSeconds = 4.f;
+// Felt more than seen: a few centimetres for a fifth of a second.
+constexpr float kStrikeShake = 0.04f;
+constexpr float kStrikeShakeSeconds = 0.2f;
 
 engine::GameObject* BuildPlayer() {
   auto* root = engine::GameObject::Create("Player");
@@ -69,6 +73,11 @@ engine::GameObject* BuildPlayer() {
   auto* hit = mover->AddComponent<PlayerHit>();
   hit->player = player;
   hit->colliderDetector = detector;
+  // A short jolt of the match camera at each of the player's strikes.
+  auto* jolt = mover->AddComponent<engine::ImpulseSource>();
+  jolt->amplitude = kStrikeShake;
+  jolt->duration = kStrikeShakeSeconds;
+  hit->impulseSource = jolt;
   auto* service = mover->AddComponent<ServiceState>();
   auto* locomotion = mover->AddComponent<LocomotionState>();
   locomotion->leftBoundary = -kDinkSlideLimit;

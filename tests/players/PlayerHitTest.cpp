@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "content/templates/Templates.h"
 #include "engine/anim/PositionConstraint.h"
 #include "engine/anim/TwoBoneIKConstraint.h"
+#include "engine/camera/Camera.h"
 #include "rally/GameActions.h"
 #include "tests/players/PlayerScene.h"
 
@@ -129,6 +132,36 @@ TEST_F(PlayerHitTest, TheStrikeFliesToTheMarkerAndHandsTheBodyBack) {
   EXPECT_FALSE(player->positionConst->constraintActive());
   RunSeconds(0.5);
   EXPECT_FLOAT_EQ(player->rightHandIK->weight(), 0.f);
+}
+
+// Each strike jolts the match camera for a moment: the player's impulse reaches the brain that
+// drives the render camera, and the camera comes back to rest exactly.
+TEST_F(PlayerHitTest, TheStrikeShakesTheMatchCamera) {
+  engine::GameObject* rig =
+      engine::Instantiate(*engine::Resources::Load<engine::Template>(content::templates::kMatchCameraRig));
+  ASSERT_NE(rig, nullptr);
+  engine::Transform* shot = rig->transform()->Find("NormalCamera");
+  ASSERT_NE(shot, nullptr);
+  shot->gameObject()->SetActive(true);
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  RunSeconds(1.0);  // past the brain's blend onto the camera
+  const Vector3 rest = camera->transform()->position();
+  Step(3);
+  ASSERT_EQ(camera->transform()->position(), rest) << "a still camera before the strike";
+
+  BallIntoZone();
+  GameActions::InvokeNormalShootButtonAction();
+  float shake = 0.f;
+  for (int i = 0; i < 24; ++i) {
+    Step(1);
+    shake = std::max(shake, math::Distance(camera->transform()->position(), rest));
+  }
+  ASSERT_EQ(ball->LastHitBy(), hit);
+  EXPECT_GT(shake, 0.005f);
+  EXPECT_LT(shake, 0.2f) << "a jolt, not a jump";
+  RunSeconds(0.5);
+  EXPECT_EQ(camera->transform()->position(), rest);
 }
 
 TEST_F(PlayerHitTest, TheBallHeldForTheServeIsNotPlayed) {
