@@ -42,6 +42,8 @@ engine::GameObject* BuildCameraRig() {
   main->set_tag(engine::Camera::kMainCameraTag);
   auto* cam = main->AddComponent<engine::Camera>();
   cam->fieldOfView = 50.f;
+  // The result panel's model stands at the origin, on the court: only its own camera sees it.
+  cam->cullingMask = ~layers::CharacterPreviewMask;
   main->AddComponent<engine::CameraBrain>();
   main->transform()->set_position(kShots[1].restPosition);
   main->transform()->LookAt(kShots[1].restLookAt);

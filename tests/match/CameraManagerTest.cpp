@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
+#include "content/templates/Templates.h"
+#include "engine/assets/Resources.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Layers.h"
 #include "match/CameraManager.h"
 #include "tests/support/TestRun.h"
 
@@ -116,6 +121,29 @@ TEST_F(CameraManagerTest, EditorSetCurrentCameraIsCleared) {
   m->gameObject()->SetActive(true);
   EXPECT_EQ(editorLive->Priority, 0);
   EXPECT_EQ(m->GetCurrentCamera(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The result panel's model and the character cards' models stand at the origin, on the court;
+// the match's render camera must never draw the preview layers, and must draw everything else.
+TEST_F(CameraManagerTest, TheMatchViewLeavesOutEveryPreviewLayer) {
+  engine::SceneManager::CreateScene("GamePlay");
+  GameObject* rig = engine::Instantiate(*engine::Resources::Load<engine::Template>(content::templates::kMatchCameraRig));
+  ASSERT_NE(rig, nullptr);
+  auto* camera = rig->GetComponentInChildren<engine::Camera>(true);
+  ASSERT_NE(camera, nullptr);
+  auto sees = [&](int layer) { return ((camera->cullingMask >> layer) & 1u) != 0; };
+  for (int n = 1; n <= content::layers::CharacterPreviewCount; ++n) {
+    const int layer = engine::LayerMask::NameToLayer("Character_" + std::to_string(n));
+    ASSERT_GE(layer, 0) << n;
+    EXPECT_FALSE(sees(layer)) << "Character_" << n;
+  }
+  for (int layer : {0, content::layers::Court, content::layers::Ground, content::layers::Wall, content::layers::Ball,
+                    content::layers::Character, content::layers::Zone})
+    EXPECT_TRUE(sees(layer)) << layer;
 }
 
 }  // namespace
