@@ -2,9 +2,9 @@
 
 #include "audio/SoundManager.h"
 #include "data/GameDataAccessor.h"
+#include "data/PlayerProfileManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/render/Volume.h"
+#include "engine/core/FindObjects.h"
 #include "match/GameManager.h"
 #include "players/Player.h"
 #include "players/PlayerHit.h"
@@ -18,19 +18,8 @@ bool MatchLinks::IsMobile() {
 }
 
 void MatchLinks::SetCourtDepthOfField(bool on) {
-  engine::World::Get().ForEachObject([&](engine::GameObject* go) {
-    if (auto* v = go->GetComponent<engine::Volume>(); v && v->profile && v->profile->depthOfField)
-      v->profile->depthOfField->active = on;
-  });
-}
-
-bool MatchLinks::CourtDepthOfField() {
-  bool on = false;
-  engine::World::Get().ForEachObject([&](engine::GameObject* go) {
-    if (auto* v = go->GetComponent<engine::Volume>(); v && v->profile && v->profile->depthOfField)
-      on = on || v->profile->depthOfField->active;
-  });
-  return on;
+  RuntimeVariables* rv = RuntimeVariables::Instance();
+  if (CourtDresser* court = rv ? rv->courtShader.get() : nullptr) court->SetDepthOfField(on);
 }
 
 bool MatchLinks::HasConductor() { return GameManager::Instance() != nullptr; }
@@ -53,6 +42,10 @@ void MatchLinks::StartGameAfterCutScene() {
 }
 
 std::string MatchLinks::ProfilePlayerName() {
+  // The live profile's name: a rename shows at once, before the record is saved.
+  if (auto* profiles = engine::FindObjectOfType<PlayerProfileManager>())
+    if (const PlayerProfile* profile = profiles->CurrentPlayer())
+      if (profile->PlayerName && !profile->PlayerName->empty()) return *profile->PlayerName;
   const auto& data = GameDataAccessor::gameData;
   if (data && data->playerSelectedName && !data->playerSelectedName->empty()) return *data->playerSelectedName;
   return kDefaultPlayerName;

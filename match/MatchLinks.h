@@ -18,10 +18,9 @@ class MatchLinks {
 
   // The mobile layout of the global settings (PC when there are no settings).
   static bool IsMobile();
-  // The court's depth of field: through the court dresser once it registers itself, else the
-  // backdrop's volume directly.
+  // The court's depth of field, through the backdrop's court dresser; nothing before the
+  // backdrop has registered one.
   static void SetCourtDepthOfField(bool on);
-  static bool CourtDepthOfField();
 
   // The match conductor, when a live one exists, its top bar and its player's hitter.
   static bool HasConductor();
@@ -29,7 +28,8 @@ class MatchLinks {
   static engine::Transform* ConductorPlayerHitter();
   static void StartGameAfterCutScene();
 
-  // The profile's name (the saved name until the profile exists), the saved character and level.
+  // The current profile's name (the saved name until the profile exists, "Player" when neither
+  // has one), the saved character and level.
   static std::string ProfilePlayerName();
   static int LastCharacterSelected();
   static int LastEnvSelected();

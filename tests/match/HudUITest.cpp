@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/FindObjects.h"
+#include "engine/render/Volume.h"
 #include "engine/ui/UISystem.h"
 #include "match/GameManager.h"
 #include "match/GamePlayTopBar.h"
 #include "match/HudUI.h"
 #include "match/MatchLinks.h"
 #include "match/UIManager.h"
+#include "stadium/CourtGenerator.h"
 #include "tests/match/MatchUiFixture.h"
 
 namespace {
@@ -15,6 +18,13 @@ class HudUITest : public MatchUiFixture {
   HudUI* MakeHud() {
     engine::GameObject* go = Make(content::templates::kHud);
     return go ? go->GetComponent<HudUI>() : nullptr;
+  }
+  // Whether the backdrop's court is drawn blurred: the depth of field of the volume that the
+  // registered court dresser holds.
+  bool CourtBlurred() const {
+    auto* court = dynamic_cast<CourtGenerator*>(vars->courtShader.get());
+    engine::Volume* volume = court ? court->globalVolume.get() : nullptr;
+    return volume && volume->profile && volume->profile->depthOfField && volume->profile->depthOfField->active;
   }
 };
 
@@ -79,7 +89,7 @@ TEST_F(HudUITest, PauseContinuePauseQuit) {
   EXPECT_EQ(engine::Time::timeScale(), 0.f);
   EXPECT_FALSE(hud->pauseBtn->gameObject()->activeSelf());
   EXPECT_FALSE(bar->gameObject()->activeSelf());
-  EXPECT_TRUE(MatchLinks::CourtDepthOfField());
+  EXPECT_TRUE(CourtBlurred());
   EXPECT_TRUE(hud->warningPanel->activeSelf());
   Step(10);
   EXPECT_EQ(engine::Time::timeScale(), 0.f);
@@ -88,7 +98,7 @@ TEST_F(HudUITest, PauseContinuePauseQuit) {
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
   EXPECT_TRUE(hud->pauseBtn->gameObject()->activeSelf());
   EXPECT_TRUE(bar->gameObject()->activeSelf());
-  EXPECT_FALSE(MatchLinks::CourtDepthOfField());
+  EXPECT_FALSE(CourtBlurred());
   EXPECT_FALSE(hud->warningPanel->activeSelf());
 
   ASSERT_TRUE(ui.Press(hud->pauseBtn.get()));
@@ -109,14 +119,20 @@ TEST_F(HudUITest, PauseAndContinueWithoutAConductor) {
   engine::SceneManager::LoadSceneNow("Env");
   engine::SceneManager::CreateScene("LuckyShot");
   HudUI* hud = MakeHud();
+  // A volume of someone else's (a preview's) is not the court's: pausing leaves it alone.
+  auto otherProfile = std::make_shared<engine::VolumeProfile>();
+  otherProfile->depthOfField = std::make_shared<engine::DepthOfField>();
+  engine::GameObject::Create("PreviewVolume")->AddComponent<engine::Volume>(otherProfile);
   Step();
+  ASSERT_NE(vars->courtShader.get(), nullptr) << "the backdrop registers its court dresser";
   hud->PauseBtnReference();
   EXPECT_TRUE(hud->warningPanel->activeSelf());
-  EXPECT_TRUE(MatchLinks::CourtDepthOfField());
+  EXPECT_TRUE(CourtBlurred());
+  EXPECT_FALSE(otherProfile->depthOfField->active);
   hud->ContinueBtnReference();
   EXPECT_FALSE(hud->warningPanel->activeSelf());
   EXPECT_EQ(engine::Time::timeScale(), 1.f);
-  EXPECT_FALSE(MatchLinks::CourtDepthOfField());
+  EXPECT_FALSE(CourtBlurred());
 }
 
 }  // namespace

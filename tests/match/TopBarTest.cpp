@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/PlayerProfileManager.h"
 #include "engine/ui/RectTransform.h"
 #include "match/GamePlayTopBar.h"
 #include "match/RuleManager.h"
@@ -47,6 +48,16 @@ TEST_F(TopBarTest, ServerAndNamesTable) {
     EXPECT_EQ(bar->playerData.playerName->text(), c.playerName);
     EXPECT_EQ(bar->aiData.playerName->text(), c.aiName);
   }
+  // The name is the current profile's: a rename shows before the record is saved.
+  GameDataAccessor::gameData->playerSelectedName = "Alex";
+  PlayerProfileManager* profiles = PlayerProfileManager::Instance();
+  profiles->LoadInitialProfile();
+  profiles->UpdatePlayerName(std::string("Robin"));
+  vars->currentServer = PlayerType::Player;
+  bar->gameObject()->SetActive(false);
+  bar->gameObject()->SetActive(true);
+  EXPECT_EQ(bar->serviceTxt->text(), "Robin");
+  EXPECT_EQ(bar->playerData.playerName->text(), "Robin");
 }
 
 TEST_F(TopBarTest, ScoresAvatarsAndCallbacks) {
