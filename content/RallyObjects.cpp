@@ -2,9 +2,14 @@
 #include "content/Rally.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Run.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "rally/ColliderDetector.h"
 #include "rally/CourtZoneData.h"
 #include "rally/DinkingManager.h"
@@ -27,6 +32,44 @@ engine::BoxCollider* AreaBox(engine::GameObject* go, const engine::Vector3& size
   return box;
 }
 
+// The zone tints: the shown zone lightens the court, the kitchen marker warms it.
+constexpr engine::Color kZoneTint = engine::Rgb(0xFFFFFF, 0.22f);
+constexpr engine::Color kKitchenTint = engine::Rgb(0xF2B134, 0.26f);
+constexpr float kMarkerLift = 0.004f;
+
+std::shared_ptr<engine::Material> Tint(const engine::Color& c, const char* name, float depthOffset) {
+  auto m = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, c, name);
+  m->transparent = true;
+  m->depthOffset = depthOffset;
+  return m;
+}
+// Shared by both halves and every point's reload, for one run.
+struct DecalKit {
+  std::shared_ptr<engine::Material> zone, kitchen;
+  // A flat unit square facing up: scaled to a zone's size it covers the zone exactly.
+  std::shared_ptr<engine::Mesh> square;
+};
+DecalKit g_decals;
+const bool g_decalsReset = engine::Run::OnReset([] { g_decals = {}; });
+
+const DecalKit& Decals() {
+  if (!g_decals.square) {
+    g_decals.zone = Tint(kZoneTint, "ZoneTint", 1.f);
+    g_decals.kitchen = Tint(kKitchenTint, "KitchenTint", 2.f);
+    g_decals.square = engine::Mesh::Plane(engine::Vector2(1));
+  }
+  return g_decals;
+}
+std::shared_ptr<engine::Material> ZoneTint() { return Decals().zone; }
+std::shared_ptr<engine::Material> KitchenTint() { return Decals().kitchen; }
+
+engine::GameObject* Decal(const char* name, engine::Transform* parent, std::shared_ptr<engine::Material> material) {
+  auto* go = engine::GameObject::Create(name, parent);
+  go->AddComponent<engine::MeshFilter>(Decals().square);
+  go->AddComponent<engine::MeshRenderer>(std::vector{std::move(material)})->castShadows = false;
+  return go;
+}
+
 // One target half: `side` +1 for z > 0, -1 for z < 0.
 ShotZoneHighlighter* BuildTargetArea(const char* name, const char* zones, float side) {
   const float halfMiddle = side * kHalfLength / 2;
@@ -45,11 +88,14 @@ ShotZoneHighlighter* BuildTargetArea(const char* name, const char* zones, float 
   kitchen->transform()->set_position({0, -kAreaThickness / 2, side * kKitchenDepth / 2});
   highlighter->dinkCollider = AreaBox(kitchen, {2 * kHalfWidth, kAreaThickness, kKitchenDepth});
 
-  // Visuals: a unit slab fitted to the zone in play, and the kitchen marker.
-  auto* zone = engine::GameObject::Create("Zone", root->transform());
+  // Visuals: a unit square fitted to the zone in play and the kitchen marker, both hidden until
+  // a zone is first put in play. Both are tints laid over the court.
+  auto* zone = Decal("Zone", root->transform(), ZoneTint());
+  zone->SetActive(false);
   highlighter->zoneTransform = zone->transform();
-  auto* marker = engine::GameObject::Create("KitchenMarker", root->transform());
-  marker->transform()->set_position({0, 0, side * kKitchenDepth / 2});
+  auto* marker = Decal("KitchenMarker", root->transform(), KitchenTint());
+  marker->SetActive(false);  // shown with the rally zone
+  marker->transform()->set_position({0, kMarkerLift, side * kKitchenDepth / 2});
   marker->transform()->set_localScale({2 * kHalfWidth, kAreaThickness, kKitchenDepth});
   highlighter->dinkTransform = marker->transform();
   return highlighter;

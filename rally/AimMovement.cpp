@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "rally/AimingCharacter.h"
 #include "rally/ShotZoneHighlighter.h"
 #include "rally/TennisBall.h"
@@ -26,8 +27,13 @@ void AimMovement::Init(engine::Component* newOwner) {
 
 void AimMovement::AimAllowToMove(bool enable) {
   isAllowToMove = enable;
-  if (engine::GameObject* sprite = spriteImage.get()) sprite->SetActive(enable);
   spriteColor = enable ? activeAimColor : normalAimColor;
+  engine::GameObject* sprite = spriteImage.get();
+  if (!sprite) return;
+  sprite->SetActive(enable);
+  // The marker's own copy of its material, so the colour shows on this marker alone.
+  if (auto* renderer = sprite->GetComponent<engine::MeshRenderer>())
+    if (auto material = renderer->material()) material->color = spriteColor;
 }
 
 bool AimMovement::SurfaceBelow(const Vector3& point, engine::RaycastHit& hit) const {

@@ -18,7 +18,7 @@ class AimMovement : public BaseState {
 
   // The aiming character (a Player), taken in Init.
   engine::Ref<engine::Component> playerObject;
-  // The marker's sprite, shown only while aiming is allowed.
+  // The marker's sprite, shown only while aiming is allowed; its renderer takes spriteColor.
   engine::Ref<engine::GameObject> spriteImage;
   float moveSpeed = 5.f;
   float heightOffset = 0.1f;

@@ -19,6 +19,8 @@ void ShotZoneHighlighter::ServiceAreaToSet(int number) {
   }
   const ::CourtZone& zone = zones->boundaryDetails[static_cast<size_t>(number)];
   ScaleAndPositionZone(zone);
+  // The zone object waits hidden until a zone is first put in play.
+  if (engine::Transform* shown = zoneTransform.get()) shown->gameObject()->SetActive(true);
   hasShownZone_ = true;
   shownMin_ = glm::min(zone.minBounds, zone.maxBounds);
   shownMax_ = glm::max(zone.minBounds, zone.maxBounds);

@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "content/Rally.h"
+#include "engine/render/MeshRenderer.h"
 #include "rally/AimMovement.h"
 #include "rally/AimingCharacter.h"
 #include "rally/ShotManager.h"
@@ -43,6 +44,11 @@ class AimMovementTest : public testing_support::RunTest {
     for (int i = 0; i < n; ++i) aim->Execute();
   }
   Vector3 At() const { return aim->transform()->position(); }
+  // The colour the marker is drawn in.
+  engine::Color Drawn() const {
+    auto* renderer = aim->spriteImage->GetComponent<engine::MeshRenderer>();
+    return renderer ? renderer->MaterialFor(0)->color : engine::Color(-1);
+  }
   FakeAimer* aimer = nullptr;
   AimMovement* aim = nullptr;
 };
@@ -78,7 +84,7 @@ TEST_F(AimMovementTest, StickSlidesTheMarkerAtItsSpeedInsideTheBounds) {
   Activate();
   aim->AimAllowToMove(true);
   EXPECT_TRUE(aim->spriteImage->activeSelf());
-  EXPECT_EQ(aim->spriteColor, aim->activeAimColor);
+  EXPECT_EQ(Drawn(), aim->activeAimColor);
   struct Case {
     engine::Vector2 stick;
     float speed;
@@ -108,7 +114,7 @@ TEST_F(AimMovementTest, StickSlidesTheMarkerAtItsSpeedInsideTheBounds) {
   Steps(5);
   EXPECT_NEAR(At().x, 0.25f, 1e-4f);
   aim->AimAllowToMove(false);
-  EXPECT_EQ(aim->spriteColor, aim->normalAimColor);
+  EXPECT_EQ(Drawn(), aim->normalAimColor);
   const Vector3 frozen = At();
   Steps(10);
   EXPECT_EQ(At(), frozen);

@@ -3,6 +3,8 @@
 #include "content/Rally.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "rally/ColliderExtensions.h"
 #include "rally/CourtZoneData.h"
 #include "rally/SerivceData.h"
@@ -72,6 +74,14 @@ TEST_F(CourtZonesTest, RandomTargetsKeepOffTheEdgesOnTheTopFace) {
 TEST_F(CourtZonesTest, HighlighterShowsTheZoneInPlay) {
   auto* target = content::BuildPlayerTargetArea();
   auto* marker = target->dinkTransform->gameObject();
+  // Nothing is drawn for the zone before one is put in play; its mesh is a flat unit square,
+  // so the fitted scale covers the zone exactly.
+  engine::GameObject* shown = target->zoneTransform->gameObject();
+  EXPECT_FALSE(shown->activeSelf());
+  EXPECT_FALSE(marker->activeSelf());
+  ASSERT_NE(shown->GetComponent<engine::MeshRenderer>(), nullptr);
+  const auto [lo, hi] = shown->GetComponent<engine::MeshFilter>()->mesh->Bounds();
+  EXPECT_EQ(hi - lo, Vector3(1, 0, 1));
   struct Case {
     int zone;
     Vector3 scale, centre;
@@ -90,6 +100,7 @@ TEST_F(CourtZonesTest, HighlighterShowsTheZoneInPlay) {
       EXPECT_NEAR(zone->position()[i], c.centre[i], 1e-4f);
     }
     EXPECT_EQ(marker->activeSelf(), c.kitchenShown);
+    EXPECT_TRUE(shown->activeSelf());
   }
   // The aim bounds on the highlighter itself stay the whole half whatever zone is shown.
   const auto bounds = target->GetComponent<engine::Collider>()->bounds();
