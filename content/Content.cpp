@@ -24,6 +24,9 @@ void RegisterMatchCanvasTemplate();
 void RegisterControlGuideTemplates();
 void RegisterPortraitSprites();
 void RegisterStadiumTemplates();
+#ifndef PICKLEBALL_RELEASE_BUILD
+void RegisterAdsTestScene();
+#endif
 
 namespace {
 void RegisterLayers() {
@@ -79,6 +82,9 @@ void RegisterAll() {
   RegisterLuckyShotScene();
   RegisterUIScene();
   RegisterStadiumTemplates();
+#ifndef PICKLEBALL_RELEASE_BUILD
+  RegisterAdsTestScene();
+#endif
 }
 
 }  // namespace content

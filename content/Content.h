@@ -26,5 +26,7 @@ constexpr unsigned CharacterPreviewMask = ((1u << CharacterPreviewCount) - 1u) <
 inline constexpr const char* kStartupScene = "Startup";
 // The court and stadium backdrop, added on top of the other scenes.
 inline constexpr const char* kEnvScene = "Env";
+// A developer's screen that shows each kind of ad (not in release builds).
+inline constexpr const char* kAdsTestScene = "AdsTest";
 
 }  // namespace content

@@ -8,14 +8,20 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/online/MainThreadDispatcher.h"
 #include "engine/online/ServicesConfig.h"
 #include "engine/render/GuiContext.h"
+#include "engine/render/Screen.h"
 
 using engine::online::FaultOutcome;
 using engine::online::MainThreadDispatcher;
 
 namespace {
+
+// The banner's height at a screen 720 pixels high; it grows with taller screens.
+constexpr float kBannerHeight = 60.f;
+constexpr float kBannerReferenceHeight = 720.f;
 
 FaultOutcome Fault(const std::string& key) { return engine::online::ServicesConfig::Current().faults().Outcome(key); }
 
@@ -53,10 +59,9 @@ const char* LocalAdNetwork::KindName(Kind kind) {
 
 LocalAdNetwork::LocalAdNetwork() = default;
 
-LocalAdNetwork::~LocalAdNetwork() {
-  if (guiListener_)
-    if (auto* gui = engine::Run::Find<engine::GuiContext>()) gui->onImmediateGui.RemoveById(guiListener_);
-}
+// The GUI may already be gone at the end of the process, so the network never reaches back to
+// it: its listener and its input claims hold alive_ and lapse with it.
+LocalAdNetwork::~LocalAdNetwork() = default;
 
 void LocalAdNetwork::Initialize(std::function<void()> onInitialized) {
   Scripted("ads.init", alive_, [this, onInitialized](std::optional<std::string> error) {
@@ -99,6 +104,22 @@ void LocalAdNetwork::Show(const std::shared_ptr<FullScreenAd>& ad, std::function
   rewardPaid_ = false;
   framesShown_ = 0;
   secondsLeft_ = ad->kind == Kind::Rewarded ? kRewardedSeconds : kInterstitialSeconds;
+  UpdateInputCapture();
+}
+
+engine::Rect LocalAdNetwork::BannerArea() const {
+  if (!banner_ || !banner_->visible || !banner_->loaded || showing_) return {};
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  if (w <= 0.f || h <= 0.f) return {};
+  return {0.f, 0.f, w, kBannerHeight * std::max(1.f, h / kBannerReferenceHeight)};
+}
+
+void LocalAdNetwork::UpdateInputCapture() {
+  auto* in = engine::Run::Find<engine::InputSystem>();
+  if (!in) return;
+  // Claimed through alive_, so the claims end with the network.
+  in->SetOverlayCapture(alive_, showing_ != nullptr);
+  in->SetPointerShield(alive_, BannerArea());
 }
 
 void LocalAdNetwork::Close() {
@@ -117,6 +138,7 @@ void LocalAdNetwork::Finish(bool paid) {
   }
   std::shared_ptr<FullScreenAd> ad = std::move(showing_);
   showing_.reset();
+  UpdateInputCapture();
   if (ad && ad->onClosed) {
     auto closed = ad->onClosed;
     closed();
@@ -126,12 +148,16 @@ void LocalAdNetwork::Finish(bool paid) {
 void LocalAdNetwork::AfterRoutines() {
   // The window's GUI may come up after the network.
   if (!guiListener_ && !engine::Application::isHeadless())
-    if (auto* gui = engine::Run::Find<engine::GuiContext>()) guiListener_ = gui->onImmediateGui.AddFunction([this] { Draw(); });
+    if (auto* gui = engine::Run::Find<engine::GuiContext>()) guiListener_ = gui->onImmediateGui.AddFunction([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) Draw();
+      });
+  // The banner comes and goes with loads, and the screen may change size.
+  UpdateInputCapture();
   if (!showing_) return;
   ++framesShown_;
   if (engine::Application::isHeadless()) {
     // Nobody to watch it: the ad runs to its end at once (the frame after it was shown).
-    if (framesShown_ >= 1) {
+    if (framesShown_ >= headlessFrames) {
       secondsLeft_ = 0;
       Finish(showing_->kind == Kind::Rewarded);
     }
@@ -170,8 +196,10 @@ void LocalAdNetwork::Draw() {
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                  ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing;
   const float scale = std::max(1.f, screen.y / 720.f);
-  if (banner_ && banner_->visible && banner_->loaded && !showing_) {
-    const float h = 60.f * scale;
+  const engine::Rect bannerArea = BannerArea();
+  if (bannerArea.height > 0.f) {
+    const float fb = ImGui::GetIO().DisplayFramebufferScale.y > 0 ? ImGui::GetIO().DisplayFramebufferScale.y : 1.f;
+    const float h = bannerArea.height / fb;
     ImGui::SetNextWindowPos({0, screen.y - h});
     ImGui::SetNextWindowSize({screen.x, h});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(250, 214, 64, 255));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Run.h"
+#include "engine/ui/Rect.h"
 
 // The ad network of this build: a local stand-in that serves test ads and draws them over the
 // game in the window (a banner strip at the bottom, full-screen interstitial and rewarded ads
@@ -62,10 +63,18 @@ class LocalAdNetwork final : public engine::System {
 
   static constexpr double kInterstitialSeconds = 3.0;
   static constexpr double kRewardedSeconds = 5.0;
+  // Frames a shown ad stays up without a window before it runs to its end (tests hold one open).
+  int headlessFrames = 1;
+  // The banner strip along the bottom of the screen, in screen pixels (origin bottom-left), or an
+  // empty rectangle when no banner is on the screen.
+  engine::Rect BannerArea() const;
 
  private:
   void Draw();
   void Finish(bool paid);
+  // While a full-screen ad is up the game under it gets no input; the banner's strip keeps
+  // presses from the UI below it.
+  void UpdateInputCapture();
 
   bool initialized_ = false;
   std::shared_ptr<FullScreenAd> showing_;

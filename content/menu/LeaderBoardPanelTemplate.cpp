@@ -17,6 +17,8 @@ namespace pal = palette;
 namespace ui = uikit;
 constexpr engine::Vector2 kCard{1180, 930};
 constexpr float kTableWidth = 1040.f;
+// The menu's dark panel colour, solid: the rows are read against it, not against the menu.
+const engine::Color kCardColour{pal::PanelDark.r, pal::PanelDark.g, pal::PanelDark.b, 1.f};
 }  // namespace
 
 engine::GameObject* BuildLeaderBoardPanel(engine::Transform* canvas) {
@@ -24,8 +26,10 @@ engine::GameObject* BuildLeaderBoardPanel(engine::Transform* canvas) {
   // Hidden until the menu shows it: the board loads when it opens, not when it is built.
   root->SetActive(false);
   engine::RectTransform::Of(root)->Stretch(0, 0, 0, 130);
+  // The board is a screen of its own: the menu under it is dimmed and takes no taps.
+  ui::Panel(root, pal::Dim, 0.f);
   engine::GameObject* card = ui::Element("Card", root->transform(), ui::kCentre, ui::kCentre, {0, 0}, kCard);
-  ui::Panel(card, pal::PanelDark, 40.f);
+  ui::Panel(card, kCardColour, 40.f);
   engine::Transform* c = card->transform();
   engine::GameObject* caption = ui::Element("Caption", c, ui::kTop, ui::kTop, {0, -20}, {1000, 60});
   ui::Label("Text", caption->transform(), "LEADERBOARD", 52.f, pal::Accent);

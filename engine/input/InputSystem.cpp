@@ -295,15 +295,46 @@ void InputSystem::Evaluate() {
   for (VirtualInputDevice* d : devices_) d->EndSample();
 }
 
+const std::string InputSystem::kNothingTyped;
+
+InputSystem::OverlayClaim& InputSystem::ClaimOf(const std::shared_ptr<const void>& owner) {
+  std::erase_if(claims_, [](const OverlayClaim& c) { return c.owner.expired(); });
+  for (OverlayClaim& c : claims_)
+    if (c.key == owner.get()) return c;
+  claims_.push_back({owner, owner.get()});
+  return claims_.back();
+}
+
+void InputSystem::SetOverlayCapture(const std::shared_ptr<const void>& owner, bool capture) {
+  if (owner) ClaimOf(owner).capture = capture;
+}
+
+bool InputSystem::overlayCaptures() const {
+  for (const OverlayClaim& c : claims_)
+    if (c.capture && !c.owner.expired()) return true;
+  return false;
+}
+
+void InputSystem::SetPointerShield(const std::shared_ptr<const void>& owner, const Rect& area) {
+  if (owner) ClaimOf(owner).shield = area.width > 0.f && area.height > 0.f ? area : Rect{};
+}
+
+bool InputSystem::PointerShielded(const Vector2& p) const {
+  for (const OverlayClaim& c : claims_)
+    if (c.shield.width > 0.f && !c.owner.expired() && c.shield.Contains(p)) return true;
+  return false;
+}
+
 float InputSystem::Axis(const std::string& name) const {
+  if (overlayCaptures()) return 0.f;
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.f : it->second;
 }
-bool InputSystem::Button(const std::string& name) const { return held_.count(name) > 0; }
-bool InputSystem::ButtonDown(const std::string& name) const { return down_.count(name) > 0; }
-bool InputSystem::ButtonUp(const std::string& name) const { return up_.count(name) > 0; }
-bool InputSystem::Key(const std::string& name) const { return keysHeld_.count(KeyName(name)) > 0; }
-bool InputSystem::KeyDown(const std::string& name) const { return keysDown_.count(KeyName(name)) > 0; }
+bool InputSystem::Button(const std::string& name) const { return !overlayCaptures() && held_.count(name) > 0; }
+bool InputSystem::ButtonDown(const std::string& name) const { return !overlayCaptures() && down_.count(name) > 0; }
+bool InputSystem::ButtonUp(const std::string& name) const { return !overlayCaptures() && up_.count(name) > 0; }
+bool InputSystem::Key(const std::string& name) const { return !overlayCaptures() && keysHeld_.count(KeyName(name)) > 0; }
+bool InputSystem::KeyDown(const std::string& name) const { return !overlayCaptures() && keysDown_.count(KeyName(name)) > 0; }
 
 float Input::GetAxis(const std::string& name) { return Run::Get<InputSystem>().Axis(name); }
 bool Input::GetButton(const std::string& name) { return Run::Get<InputSystem>().Button(name); }

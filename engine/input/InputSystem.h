@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Run.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -30,16 +31,29 @@ class InputSystem final : public System {
   bool Key(const std::string& name) const;
   bool KeyDown(const std::string& name) const;
 
-  bool pointerHeld() const { return pointerHeld_; }
-  bool pointerDown() const { return pointerDown_; }
-  bool pointerUp() const { return pointerUp_; }
+  bool pointerHeld() const { return pointerHeld_ && !overlayCaptures(); }
+  bool pointerDown() const { return pointerDown_ && !overlayCaptures(); }
+  bool pointerUp() const { return pointerUp_ && !overlayCaptures(); }
   Vector2 pointerPosition() const { return pointer_; }
-  const std::string& typedText() const { return typed_; }
+  const std::string& typedText() const { return overlayCaptures() ? kNothingTyped : typed_; }
 
   ScriptedInput& scripted() { return scripted_; }
   void Connect(VirtualInputDevice* device);
   void Disconnect(VirtualInputDevice* device);
   bool IsConnected(const VirtualInputDevice* device) const;
+
+  // A platform overlay drawn over the game (a full-screen ad) takes every key, button, stick
+  // and pointer while it is up: the game and its UI see nothing of them until the last overlay
+  // lets go. The overlay's own GUI reads the pointer through the raw* accessors. An owner's
+  // claims end by themselves when it goes, so it never has to reach back here on its way out.
+  void SetOverlayCapture(const std::shared_ptr<const void>& owner, bool capture);
+  bool overlayCaptures() const;
+  // A strip of the screen that belongs to an overlay (a banner): a press that starts in it
+  // never reaches the UI below. An empty rectangle gives it back.
+  void SetPointerShield(const std::shared_ptr<const void>& owner, const Rect& screenArea);
+  bool PointerShielded(const Vector2& screenPoint) const;
+  bool rawPointerHeld() const { return pointerHeld_; }
+  bool rawPointerDown() const { return pointerDown_; }
 
   // Real seconds since the last key, button, pointer or stick event from the window (since the
   // start before any).
@@ -67,6 +81,15 @@ class InputSystem final : public System {
   long long fingerId_ = -1;
   std::string typed_;
   unsigned long long lastInputTicks_ = 0;
+  struct OverlayClaim {
+    std::weak_ptr<const void> owner;
+    const void* key = nullptr;
+    bool capture = false;
+    Rect shield;
+  };
+  OverlayClaim& ClaimOf(const std::shared_ptr<const void>& owner);
+  std::vector<OverlayClaim> claims_;
+  static const std::string kNothingTyped;
 };
 
 // The game's view of input: named axes and buttons and the primary pointer.

@@ -92,7 +92,8 @@ void GuiContext::RenderFrame(const std::function<void(ImDrawList*)>& drawRetaine
   const float fb = io.DisplayFramebufferScale.y > 0 ? io.DisplayFramebufferScale.y : 1.f;
   const Vector2 p = in.pointerPosition();
   io.MousePos = ImVec2(p.x / fb, (static_cast<float>(Screen::height()) - p.y) / fb);
-  io.MouseDown[0] = in.pointerHeld();
+  // Raw: an overlay that keeps the pointer from the game still needs it for its own buttons.
+  io.MouseDown[0] = in.rawPointerHeld();
   ImGui::NewFrame();
   if (drawRetained) drawRetained(ImGui::GetBackgroundDrawList());
   onImmediateGui.Invoke();

@@ -153,10 +153,18 @@ void UISystem::SendPointer() {
   e.position = p;
   e.pressPosition = pressPosition_;
   e.delta = p - lastPointer_;
+  if (in.overlayCaptures()) {
+    // An overlay came up over the UI: a press under way is let go without a click.
+    if (Component* c = pressed_.get()) dynamic_cast<PointerHandler*>(c)->OnPointerUp(e);
+    pressed_ = nullptr;
+    dragging_ = nullptr;
+    lastPointer_ = p;
+    return;
+  }
   if (in.pointerDown()) {
     pressPosition_ = e.pressPosition = p;
     e.delta = Vector2(0);
-    Graphic* hit = Raycast(p);
+    Graphic* hit = in.PointerShielded(p) ? nullptr : Raycast(p);
     PointerHandler* h = hit ? HandlerFor(hit->gameObject()) : nullptr;
     auto* field = h ? dynamic_cast<InputField*>(h) : nullptr;
     if (focused_ && focused_.get() != field) focused_->DeactivateInputField();
@@ -231,6 +239,10 @@ bool UISystem::Press(GameObject* target) {
     return false;
   }
   const Vector2 centre = RectTransform::Of(target)->ScreenRect().center();
+  if (const InputSystem* in = Run::Find<InputSystem>(); in && (in->overlayCaptures() || in->PointerShielded(centre))) {
+    lastFailure_ = "covered by an overlay";
+    return false;
+  }
   Graphic* top = Raycast(centre);
   if (!top || HandlerFor(top->gameObject()) != h) {
     lastFailure_ = top ? "covered by " + top->gameObject()->name() : "nothing catches the pointer there";

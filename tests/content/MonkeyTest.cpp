@@ -65,7 +65,11 @@ class Monkey {
 // Every scene a player or a developer can start; the start-up scene and the backdrop come with them.
 const std::vector<std::string>& MonkeyScenes() {
   static const std::vector<std::string> scenes = {"UIScene", "GamePlay", "LuckyShot", "BallLab", "OpponentLab",
-                                                  "PlayerLab"};
+                                                  "PlayerLab",
+#ifndef PICKLEBALL_RELEASE_BUILD
+                                                  content::kAdsTestScene,
+#endif
+  };
   return scenes;
 }
 

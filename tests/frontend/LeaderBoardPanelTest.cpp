@@ -10,7 +10,10 @@
 #include "frontend/FirebaseLeaderBoardUIManager.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/ProfileRow.h"
+#include "engine/input/InputSystem.h"
+#include "services/AdService.h"
 #include "services/AdmobManager.h"
+#include "services/LocalAdNetwork.h"
 #include "services/FirebaseLeaderBoardManager.h"
 #include "services/OnlineServices.h"
 #include "tests/frontend/MenuFixture.h"
@@ -82,6 +85,8 @@ TEST_F(LeaderBoardPanelTest, OpeningTheBoardListsTheBestScoresOnceHoweverOftenIt
   ui().ShowLeaderBoard();
   ASSERT_TRUE(StepUntil([&] { return Updated(3); }));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1 Bob 1200", "2 Ann 50", "3 Cy 7"}));
+  // The board stands over the menu: what shows beside its card takes no taps.
+  EXPECT_FALSE(engine::Run::Get<engine::UISystem>().Press("MenuCanvas/Panels/MainMenu/PlayButton"));
 
   // Closed and opened again: the rows are the new ones only, each result handled once.
   Press("MenuCanvas/LeaderBoardPanel/Card/CloseButton");
@@ -138,4 +143,65 @@ TEST_F(LeaderBoardPanelTest, WatchingTheRewardedAdOpensTheLockedLevel) {
   Step(3);
   EXPECT_FALSE(list.allLevelsBtns[3]->lockImg->activeSelf());
   EXPECT_TRUE(log->Has(engine::LogType::Info, "Unlock Level : 3"));
+}
+
+// A full-screen ad stands over the menu: a tap on a button under it and the keys do nothing until
+// it closes, and then they work again. A banner's strip keeps taps from what lies under it.
+TEST_F(LeaderBoardPanelTest, AFullScreenAdTakesTheTapsAndKeysOfTheMenuUnderIt) {
+  OpenMenu();
+  engine::GameObject::Create("AdmobManager")->AddComponent<AdmobManager>();
+  RunSeconds(1.1);
+  vars().GameStatus = GameStatus::postLaunch;
+  auto& network = engine::Run::Get<LocalAdNetwork>();
+  network.headlessFrames = 1000000;
+  engine::GameObject* play = engine::UISystem::FindByPath("MenuCanvas/Panels/MainMenu/PlayButton");
+  ASSERT_NE(play, nullptr);
+  const engine::Vector2 at = engine::RectTransform::Of(play)->ScreenRect().center();
+  auto& input = engine::Input::scripted();
+  auto tap = [&](const engine::Vector2& p) {
+    input.PointerDown(p);
+    Step();
+    input.PointerUp();
+    Step();
+  };
+  auto keyPressed = [&] {
+    input.PressKey("Return");
+    Step();
+    return engine::Input::GetKeyDown("Return");
+  };
+
+  AdService::Interstitial();
+  const LocalAdNetwork::FullScreenAd* ad = network.showing();
+  ASSERT_NE(ad, nullptr);
+  tap(at);
+  EXPECT_EQ(ui().currentPanel, PanelType::MainMenu);
+  EXPECT_EQ(network.showing(), ad) << "Play's own interstitial would have replaced this one";
+  EXPECT_FALSE(keyPressed());
+  EXPECT_FALSE(engine::Run::Get<engine::UISystem>().Press(play));
+
+  network.Close();
+  Step();
+  EXPECT_TRUE(keyPressed());
+  tap(at);
+  EXPECT_EQ(ui().currentPanel, PanelType::ModeSelection);
+
+  // The banner strip along the bottom: a tap in it misses the button drawn under it.
+  ui().ShowMainMenu();
+  Step(2);
+  network.Close();
+  AdService::Banner(true);
+  Step(3);
+  const engine::Rect strip = network.BannerArea();
+  ASSERT_GT(strip.height, 0.f);
+  engine::GameObject* settings = engine::UISystem::FindByPath("MenuCanvas/Panels/MainMenu/Slots/SettingsButton");
+  ASSERT_NE(settings, nullptr);
+  const engine::Rect button = engine::RectTransform::Of(settings)->ScreenRect();
+  const engine::Vector2 low{button.center().x, (button.y + strip.height) * 0.5f};
+  ASSERT_TRUE(button.Contains(low) && strip.Contains(low)) << "the bottom row reaches into the banner";
+  tap(low);
+  EXPECT_EQ(ui().currentPanel, PanelType::MainMenu);
+  AdService::Banner(false);
+  Step();
+  tap(low);
+  EXPECT_EQ(ui().currentPanel, PanelType::Settings);
 }

@@ -2,6 +2,9 @@
 
 #include "engine/Engine.h"
 #include "engine/online/ServicesConfig.h"
+#include "content/Content.h"
+#include "engine/core/FindObjects.h"
+#include "engine/ui/UISystem.h"
 #include "services/AdService.h"
 #include "services/AdmobManager.h"
 #include "services/LocalAdNetwork.h"
@@ -156,4 +159,42 @@ TEST_F(AdsTest, OneBannerAtATimeAndAnOpenAdOutlivesASceneLoad) {
   Step(3);
   EXPECT_EQ(network().showing(), nullptr);
   EXPECT_TRUE(ads->interstitialAd->CanShowAd());
+}
+
+// The developer's ads screen: one button per kind, on the game's manager. Release builds leave
+// it out.
+TEST_F(AdsTest, TheAdsTestScreenShowsEachKindOfAd) {
+#ifdef PICKLEBALL_RELEASE_BUILD
+  EXPECT_FALSE(engine::SceneManager::IsRegistered(content::kAdsTestScene));
+#else
+  engine::SceneManager::LoadSceneNow(content::kAdsTestScene);
+  Step(3);
+  AdmobManager* ads = AdmobManager::Instance();
+  ASSERT_NE(ads, nullptr);
+  ASSERT_TRUE(ads->interstitialAd && ads->rewardedAd);
+  auto& ui = engine::Run::Get<engine::UISystem>();
+
+  ASSERT_TRUE(ui.Press("AdsTestCanvas/ShowBannerButton")) << ui.lastPressFailure();
+  Step(2);
+  ASSERT_NE(network().banner(), nullptr);
+  EXPECT_TRUE(network().banner()->loaded && network().banner()->visible);
+
+  ASSERT_TRUE(ui.Press("AdsTestCanvas/ShowInterstitialButton")) << ui.lastPressFailure();
+  ASSERT_NE(network().showing(), nullptr);
+  EXPECT_EQ(network().showing()->kind, LocalAdNetwork::Kind::Interstitial);
+  Step(3);
+
+  ASSERT_TRUE(ui.Press("AdsTestCanvas/ShowRewardedButton")) << ui.lastPressFailure();
+  ASSERT_NE(network().showing(), nullptr);
+  EXPECT_EQ(network().showing()->kind, LocalAdNetwork::Kind::Rewarded);
+  EXPECT_FALSE(log->Has(engine::LogType::Info, "Rewarded Ad Given"));
+  Step(3);
+  EXPECT_EQ(log->Count("Rewarded Ad Given"), 1);
+
+  // Started again over a running game, the screen's own manager makes way for the game's.
+  engine::SceneManager::LoadSceneNow(content::kAdsTestScene);
+  Step(2);
+  EXPECT_EQ(AdmobManager::Instance(), ads);
+  EXPECT_EQ(engine::FindObjectsOfType<AdmobManager>().size(), 1u);
+#endif
 }
