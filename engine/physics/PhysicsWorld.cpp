@@ -176,9 +176,10 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (auto& [c, e] : entries_) Unlink(*e);
+  for (auto& [id, e] : entries_) Unlink(*e);
   for (Rigidbody* b : bodies_) b->body_ = nullptr;
   entries_.clear();
+  byCollider_.clear();
   world_.reset();
 }
 
@@ -187,21 +188,23 @@ void PhysicsWorld::NoteMatrixChanged() { ++MatrixVersion(); }
 void PhysicsWorld::SetGravity(const Vector3& g) { world_->setGravity(Bt(g)); }
 
 void PhysicsWorld::AddCollider(Collider* c) {
-  if (entries_.count(c)) return;
+  if (byCollider_.count(c)) return;
   auto e = std::make_unique<Entry>();
   e->id = nextId_++;
   e->collider = c;
   e->ref = c;
-  entries_[c] = std::move(e);
+  byCollider_[c] = e.get();
+  entries_[e->id] = std::move(e);
   structureDirty_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
-  auto it = entries_.find(c);
-  if (it == entries_.end()) return;
+  auto it = byCollider_.find(c);
+  if (it == byCollider_.end()) return;
   const std::uint64_t id = it->second->id;
   Unlink(*it->second);
-  entries_.erase(it);
+  byCollider_.erase(it);
+  entries_.erase(id);
   // A collider that goes away while touching raises no exit.
   std::erase_if(triggerPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
   std::erase_if(collisionPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
@@ -214,7 +217,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* b) {
-  for (auto& [c, e] : entries_)
+  for (auto& [id, e] : entries_)
     if (e->body == b) {
       Unlink(*e);
       e->built = false;
@@ -251,7 +254,7 @@ Rigidbody* PhysicsWorld::MainBodyFor(Collider* c) const {
     // The first enabled solid collider of the body's object is its shape.
     for (auto& comp : go->components()) {
       auto* other = dynamic_cast<Collider*>(comp.get());
-      if (!other || other->isTrigger || !entries_.count(other)) continue;
+      if (!other || other->isTrigger || !byCollider_.count(other)) continue;
       return other == c ? b : nullptr;
     }
   }
@@ -328,8 +331,9 @@ void PhysicsWorld::PlaceFromTransform(Entry& e) {
 
 void PhysicsWorld::Sync(bool force) {
   if (!force && !structureDirty_ && Transform::changeCount() == lastChange_ && matrixSeen_ == MatrixVersion()) return;
-  for (auto& [c, e] : entries_) {
+  for (auto& [id, e] : entries_) {
     if (!e->ref) continue;
+    Collider* c = e->collider;
     Rigidbody* body = MainBodyFor(c);
     const bool stale = !e->built || body != e->body || c->Describe() != e->desc || c->isTrigger != e->trigger ||
                        c->gameObject()->layer() != e->layer || e->matrix != MatrixVersion() ||
@@ -350,8 +354,8 @@ void PhysicsWorld::Sync(bool force) {
 // them), so the placements are all that needs bringing up to date.
 void PhysicsWorld::PlaceMoved() {
   if (Transform::changeCount() != lastChange_) {
-    for (auto& [c, e] : entries_)
-      if (e->ref && e->built && c->transform()->version() != e->version) PlaceFromTransform(*e);
+    for (auto& [id, e] : entries_)
+      if (e->ref && e->built && e->collider->transform()->version() != e->version) PlaceFromTransform(*e);
   }
   matrixSeen_ = MatrixVersion();
   lastChange_ = Transform::changeCount();
@@ -360,12 +364,12 @@ void PhysicsWorld::PlaceMoved() {
 void PhysicsWorld::FixedStep() {
   Sync(true);
   const float dt = Time::fixedDeltaTime();
-  for (auto& [c, e] : entries_) {
+  for (auto& [id, e] : entries_) {
     Rigidbody* b = e->body;
     if (!b || !b->body_) continue;
     btRigidBody* rb = b->body_;
     if (b->pendingMove_) {
-      Transform* t = c->transform();
+      Transform* t = e->collider->transform();
       t->set_position(*b->pendingMove_);
       b->pendingMove_.reset();
       PlaceFromTransform(*e);
@@ -390,12 +394,12 @@ void PhysicsWorld::FixedStep() {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (auto& [c, e] : entries_) {
+  for (auto& [id, e] : entries_) {
     Rigidbody* b = e->body;
     if (!b || !b->body_ || b->isKinematic) continue;
     const btTransform& bt = b->body_->getWorldTransform();
     const Quaternion rot = Gl(bt.getRotation());
-    Transform* t = c->transform();
+    Transform* t = e->collider->transform();
     t->SetPositionAndRotation(Gl(bt.getOrigin()) - rot * e->desc.offset, rot);
     e->version = t->version();
   }
@@ -445,7 +449,7 @@ class ById {
     for (const auto& k : before)
       if (!now.count(k)) anyEnded = true;
     if (!anyEnded) return;
-    for (auto& [c, e] : entries) colliders_[e->id] = c;
+    for (auto& [id, e] : entries) colliders_[id] = e->collider;
   }
   bool Has(std::uint64_t id) const { return colliders_.count(id) > 0; }
   Collider* operator[](std::uint64_t id) const { return colliders_.at(id); }
@@ -463,8 +467,9 @@ void PhysicsWorld::DispatchTriggers() {
   };
   PairSet now;
   std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<Collider*, Collider*>> who;
-  for (auto& [c, e] : entries_) {
+  for (auto& [id, e] : entries_) {
     if (!e->trigger || !e->object || !e->ref) continue;
+    Collider* c = e->collider;
     OverlapCollector cb;
     cb.self = e->object.get();
     cb.selfObject = c->gameObject();
@@ -486,7 +491,7 @@ void PhysicsWorld::DispatchTriggers() {
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? n.a.get() : n.b.get();
       Collider* other = side == 0 ? n.b.get() : n.a.get();
-      if (!self || !other || !entries_.count(self) || !entries_.count(other)) break;
+      if (!self || !other || !byCollider_.count(self) || !byCollider_.count(other)) break;
       DeliverTo(self, [&](ContactHandler* h) {
         if (n.kind == 0) h->OnTriggerEnter(other);
         else if (n.kind == 1) h->OnTriggerStay(other);
@@ -552,7 +557,7 @@ void PhysicsWorld::DispatchCollisions() {
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? n.a.get() : n.b.get();
       Collider* other = side == 0 ? n.b.get() : n.a.get();
-      if (!self || !other || !entries_.count(self) || !entries_.count(other)) break;
+      if (!self || !other || !byCollider_.count(self) || !byCollider_.count(other)) break;
       if (!Heard(self)) continue;
       Collision col;
       col.collider = other;

@@ -69,7 +69,10 @@ class PhysicsWorld final : public System {
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-  std::unordered_map<Collider*, std::unique_ptr<Entry>> entries_;
+  // By id, the order in which the colliders joined: Bullet gets its objects, and the contacts go
+  // out, in the same order in every run, whatever the memory addresses.
+  std::map<std::uint64_t, std::unique_ptr<Entry>> entries_;
+  std::unordered_map<const Collider*, Entry*> byCollider_;
   std::vector<Rigidbody*> bodies_;
   std::uint64_t nextId_ = 1;
   std::uint64_t lastChange_ = ~0ull;
