@@ -29,7 +29,6 @@ constexpr float kLaterLobModifier = 0.6f;
 constexpr float kGroundModifier = 0.8f;
 constexpr float kWallModifier = 0.7f;
 constexpr float kGroundStopFactor = 2.f;
-constexpr float kSettleFrames = 2.f;
 }  // namespace
 
 void TennisBall::set_SimulationSpeed(float v) { simulationSpeed = math::Clamp(v, kMinSimulationSpeed, kMaxSimulationSpeed); }
@@ -76,6 +75,7 @@ bool TennisBall::Hit(const Shot* shot, const Vector3& startPos, const Vector3& t
   lastHitBy = hitter;
   isMoving = true;
   velocity = dir * (d / T) + math::Up * ((courtHeight - startPos.y - 0.5f * gravity * T * T) / T);
+  BeginLeg();
   return true;
 }
 
@@ -94,39 +94,106 @@ void TennisBall::ResetProperties() {
   ShowTrail(false);
 }
 
+void TennisBall::BeginLeg() {
+  legOrigin_ = transform()->position();
+  legVelocity_ = velocity;
+  legTime_ = 0.f;
+  placed_ = legOrigin_;
+  flownVelocity_ = velocity;
+}
+
+Vector3 TennisBall::ArcPosition(float t) const {
+  return legOrigin_ + legVelocity_ * t + math::Up * (0.5f * gravity * t * t);
+}
+
+Vector3 TennisBall::ArcVelocity(float t) const { return legVelocity_ + math::Up * (gravity * t); }
+
+float TennisBall::TouchTime(const engine::RaycastHit& hit, float t0, float t1, float chordShare) const {
+  // The cast sphere's centre stands its radius off the surface's plane when it touches:
+  // n.(p(t) - point) = r, a quadratic in t along the arc.
+  const Vector3& n = hit.normal;
+  const float r = kCastRadiusFactor * ballRadius;
+  const float a = 0.5f * gravity * n.y;
+  const float b = glm::dot(n, legVelocity_);
+  const float c = glm::dot(n, legOrigin_ - hit.point) - r;
+  const float span = t1 - t0;
+  const float fallback = t0 + math::Clamp01(chordShare) * span;
+  // The chord runs below the arc, so the arc may touch a little after the chord's end.
+  const float lo = t0 - 0.05f * span, hi = t1 + span;
+  float best = -1.f;
+  const auto consider = [&](float t) {
+    if (std::isfinite(t) && t >= lo && t <= hi && (best < 0.f || t < best)) best = t;
+  };
+  if (std::fabs(a) < 1e-7f) {
+    if (std::fabs(b) > 1e-7f) consider(-c / b);
+  } else {
+    const float disc = b * b - 4.f * a * c;
+    if (disc >= 0.f) {
+      const float root = std::sqrt(disc);
+      consider((-b - root) / (2.f * a));
+      consider((-b + root) / (2.f * a));
+    }
+  }
+  return best < 0.f ? fallback : math::Clamp(best, t0, t1);
+}
+
 void TennisBall::Update() {
   if (!isMoving) return;
-  const float dt = engine::Time::deltaTime() * simulationSpeed;
-  velocity += math::Up * gravity * dt;
-  const Vector3 position = transform()->position();
-  const Vector3 end = position + velocity * dt;
-  const Vector3 step = end - position;
-  const float length = math::Magnitude(step);
-
-  engine::RaycastHit hit;
+  // Moved or sped up by something else since the last frame: the flight goes on from there.
+  if (math::SqrMagnitude(transform()->position() - placed_) > 1e-12f || velocity != flownVelocity_) BeginLeg();
+  float remaining = engine::Time::deltaTime() * simulationSpeed;
   const engine::LayerMask mask(courtLayer.value | groundLayer.value | wallLayer.value);
-  if (length >= kMinCastStep &&
-      engine::Physics::SphereCast(position, kCastRadiusFactor * ballRadius, step / length, hit, length, mask)) {
-    HandleContact(hit);
+  const float castRadius = kCastRadiusFactor * ballRadius;
+  for (int contacts = 0; remaining > 0.f;) {
+    const float t0 = legTime_, t1 = legTime_ + remaining;
+    const Vector3 from = transform()->position();
+    const Vector3 to = ArcPosition(t1);
+    const Vector3 step = to - from;
+    const float length = math::Magnitude(step);
+    engine::RaycastHit hit;
+    if (length < kMinCastStep) {
+      // Too short to cast: the ball stays put and the next step casts the whole way.
+      legTime_ = t1;
+      velocity = ArcVelocity(t1);
+      break;
+    }
+    if (!engine::Physics::SphereCast(from, castRadius, step / length, hit, length, mask)) {
+      legTime_ = t1;
+      velocity = ArcVelocity(t1);
+      transform()->set_position(to);
+      break;
+    }
+    // The contact as the arc makes it: its moment, its speed and its point.
+    const float touch = TouchTime(hit, t0, t1, hit.distance / length);
+    velocity = ArcVelocity(touch);
+    const Vector3 centre = ArcPosition(touch);
+    if (glm::dot(hit.normal, centre - hit.point) > 0.f) hit.point = centre - hit.normal * castRadius;
+    remaining -= touch - t0;
+    legTime_ = touch;
+    // Listeners of the contact see the ball where it touches.
+    transform()->set_position(centre);
+    if (!HandleContact(hit)) break;  // an ignored contact: the rest of the frame is dropped
     if (!isMoving) {
       PlaceAbove(hit.point);
       ShowTrail(false);
       return;
     }
-  } else {
-    transform()->set_position(end);
+    BeginLeg();
+    if (++contacts >= kMaxContactsPerFrame) break;
   }
+  placed_ = transform()->position();
+  flownVelocity_ = velocity;
   ShowTrail(true);
 }
 
-void TennisBall::HandleContact(const engine::RaycastHit& hit) {
+bool TennisBall::HandleContact(const engine::RaycastHit& hit) {
   const bool soundAllowed =
       engine::Time::time() - lastSoundTime > soundCooldown && CurrentSpeed() > minSoundVelocity;
   engine::GameObject* other = hit.gameObject();
   const int layer = other ? other->layer() : -1;
   if (layer < 0 || layer > 31) {
     engine::Log::Error(fmt::format("Invalid layer index: {0} on object {1}", layer, other ? other->name() : ""));
-    return;
+    return false;
   }
   const std::string layerName = engine::LayerMask::LayerToName(layer);
   bounceLayers.push_back(layerName);
@@ -139,7 +206,7 @@ void TennisBall::HandleContact(const engine::RaycastHit& hit) {
       hasPlayedGroundSound = true;
     }
     GroundBounce(hit);
-    return;
+    return true;
   }
   if (soundAllowed) {
     RallySounds::PlayBallBounce();
@@ -149,6 +216,9 @@ void TennisBall::HandleContact(const engine::RaycastHit& hit) {
     CourtBounce(hit);
   else if (wallLayer.Contains(layer))
     WallBounce(hit);
+  else
+    return false;
+  return true;
 }
 
 float TennisBall::FirstBounceModifier() const {
@@ -198,11 +268,7 @@ void TennisBall::CourtBounce(const engine::RaycastHit& hit) {
 void TennisBall::GroundBounce(const engine::RaycastHit& hit) {
   ++groundBounceCount;
   PlaceAbove(hit.point);
-  // A ball settled on the ground falls back onto it every frame or two with the speed that
-  // gravity gives it meanwhile, which alone exceeds the stop threshold at any frame rate: that
-  // gain counts toward the stop, or the ball would hop there for ever.
-  const float settleGain = kSettleFrames * std::fabs(gravity) * engine::Time::deltaTime() * simulationSpeed;
-  if (CurrentSpeed() < kGroundStopFactor * minBounceVelocity + settleGain) {
+  if (CurrentSpeed() < kGroundStopFactor * minBounceVelocity + SettleGain()) {
     // A ball that comes to rest on the ground at its first touch there is out all the same.
     StopBall();
     RaiseRallyEndOnce();
@@ -211,6 +277,17 @@ void TennisBall::GroundBounce(const engine::RaycastHit& hit) {
   ApplyBounce(hit.normal, kGroundModifier);
   canBeHit = false;
   RaiseRallyEndOnce();
+}
+
+float TennisBall::SettleGain() const {
+  // A ball that leaves the ground at the floor speed, its cast sphere a sliver above the ground,
+  // falls back after t = (v + sqrt(v^2 + 2 |g| gap)) / |g|, faster by |g| t. A ball settled
+  // there comes back with about that speed for ever, more than the stop threshold alone: the
+  // gain counts toward the stop, or the ball would hop there without end.
+  const float g = std::fabs(gravity);
+  const float v = minBounceVelocity;
+  const float gap = (1.f - kCastRadiusFactor) * ballRadius;
+  return v + std::sqrt(v * v + 2.f * g * gap);
 }
 
 void TennisBall::WallBounce(const engine::RaycastHit& hit) {

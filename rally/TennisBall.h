@@ -15,7 +15,10 @@ struct RaycastHit;
 }
 
 // The ball: it flies itself on the arc of its shot, finds its contacts with a sphere cast each
-// frame, bounces by the game's own model and raises the rally's ball events.
+// frame, bounces by the game's own model and raises the rally's ball events. Each leg (the
+// launch, then every bounce) is flown on its exact arc from where and how fast it began, so the
+// ball lands in the same place at any frame rate; a frame's time left after a bounce is flown on
+// the new leg.
 class TennisBall : public engine::Behaviour {
  public:
   TennisBall() = default;
@@ -95,9 +98,18 @@ class TennisBall : public engine::Behaviour {
   static constexpr float kMinTravelTime = 1e-4f;
   static constexpr float kCastRadiusFactor = 0.95f;
   static constexpr float kMinCastStep = 0.001f;
+  // A frame flies on through at most this many contacts; the rest of its time is dropped.
+  static constexpr int kMaxContactsPerFrame = 8;
 
  private:
-  void HandleContact(const engine::RaycastHit& hit);
+  // Whether the contact was answered (a bounce or a stop).
+  bool HandleContact(const engine::RaycastHit& hit);
+  // The current leg: where and how fast it began, and the ball time flown on it.
+  void BeginLeg();
+  engine::Vector3 ArcPosition(float t) const;
+  engine::Vector3 ArcVelocity(float t) const;
+  // The leg time, between t0 and t1, at which the cast sphere touches the surface of `hit`.
+  float TouchTime(const engine::RaycastHit& hit, float t0, float t1, float chordShare) const;
   void CourtBounce(const engine::RaycastHit& hit);
   void GroundBounce(const engine::RaycastHit& hit);
   void WallBounce(const engine::RaycastHit& hit);
@@ -107,4 +119,13 @@ class TennisBall : public engine::Behaviour {
   void RaiseRallyEndOnce();
   void ShowTrail(bool on);
   float FirstBounceModifier() const;
+  // The speed a ball settled on the ground picks up each time it falls back onto it.
+  float SettleGain() const;
+
+  engine::Vector3 legOrigin_{0};
+  engine::Vector3 legVelocity_{0};
+  float legTime_ = 0.f;
+  // What the flight last left on the ball; anything else there restarts the leg from it.
+  engine::Vector3 placed_{0};
+  engine::Vector3 flownVelocity_{0};
 };

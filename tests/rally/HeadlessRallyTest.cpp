@@ -29,9 +29,10 @@ class HeadlessRallyTest : public testing_support::RunTest {
     content::BuildCourtColliders();
     manager = content::BuildShotManager();
     referee = content::BuildKitchenReferee();
-    // Zones in front of each hitter: a ball held in the hand is not in them.
+    // Zones in front of each hitter: a ball held in the hand is not in them. The far one starts
+    // just past where the near serve lands, so the serve is taken after its bounce.
     near = MakeTestHitter("Near", {1.5f, 0, -7}, {0, 1.25f, -4.75f}, {7, 2.5f, 3.5f});
-    far = MakeTestHitter("Far", {-1.5f, 0, 7}, {0, 1.25f, 4.75f}, {7, 2.5f, 3.5f});
+    far = MakeTestHitter("Far", {-1.5f, 0, 7}, {0, 1.25f, 5.9f}, {7, 2.5f, 1.8f});
     near->target = {-1.f, 0, 4.8f};
     far->target = {1.f, 0, -4.8f};
     auto* animator = near->gameObject()->AddComponent<engine::Animator>();

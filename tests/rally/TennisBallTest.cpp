@@ -85,52 +85,69 @@ TEST_F(TennisBallTest, FlatBounceExampleHoldsToThePrintedDigits) {
   WideCourt();
   auto* ball = NewBall();
   const Shot flat = MakeShot(ShotType::Flat, 1.f, {0, 0, 1});
-  ASSERT_TRUE(ball->Hit(&flat, {0, 0.06f, 0}, {0, 0, 5}, nullptr));
-  // Arrives at (0, -5, 7) once this frame's gravity is added.
-  ball->velocity = {0, -5.f - ball->gravity * static_cast<float>(kDt), 7};
+  // A hair above the court, arriving at (0, -5, 7).
+  ASSERT_TRUE(ball->Hit(&flat, {0, TennisBall::kCastRadiusFactor * 0.037f + 1e-5f, 0}, {0, 0, 5}, nullptr));
+  ball->velocity = {0, -5.f, 7};
+  Vector3 left(0);
+  GameActions::OnBallHitCourt.AddFunction([&] { left = ball->velocity; });
   Step(1);
   ASSERT_EQ(ball->numberCourtBounces, 1);
-  EXPECT_NEAR(ball->velocity.x, 0.f, 1e-4f);
-  EXPECT_NEAR(ball->velocity.y, 2.911f, 1e-3f);
-  EXPECT_NEAR(ball->velocity.z, 4.262f, 1e-3f);
-  EXPECT_NEAR(ball->transform()->position().y, ball->ballRadius, 1e-4f);
+  EXPECT_NEAR(left.x, 0.f, 1e-4f);
+  EXPECT_NEAR(left.y, 2.911f, 1e-3f);
+  EXPECT_NEAR(left.z, 4.262f, 1e-3f);
+  EXPECT_NEAR(ball->startPosition.y, ball->ballRadius, 1e-4f);
   EXPECT_NEAR(ball->ballRadius, 0.037f, 1e-6f);
 }
 
-TEST_F(TennisBallTest, LandsOnTheTargetWithinTheFrameStepBound) {
+// Where the cast sphere of a ball launched from `start` with `v` first touches a court whose top
+// is at height 0, on the exact arc.
+static Vector3 ExactTouch(Vector3 start, Vector3 v, float gravity, float castRadius) {
+  // start.y + v.y t + g t^2 / 2 = castRadius, the later root (coming down).
+  const float a = 0.5f * gravity, b = v.y, c = start.y - castRadius;
+  const float t = (-b - std::sqrt(b * b - 4 * a * c)) / (2 * a);
+  return {start.x + v.x * t, castRadius, start.z + v.z * t};
+}
+
+TEST_F(TennisBallTest, LandsWhereTheExactArcTouchesTheCourtAtAnyFrameRate) {
   WideCourt();
   struct Case {
     Vector3 start, target;
     float travel;
+    ShotType type;
   } cases[] = {
-      {{0, 1, -6}, {0, 0, 4}, 1.4286f},      {{1.5f, 1, -7}, {-1.5f, 0, 4.5f}, 0.9f},
-      {{0, 0.6f, -2.3f}, {0, 0, 1}, 1.0f},   {{-2, 0.8f, 6}, {2, 1, -3}, 1.1f},  // target 1 m high
-      {{0, 1, 0}, {0, 0, 0}, 0.8f},          // same spot: straight up and down
+      {{0, 1, -6.7f}, {0, 0, 4.5f}, 1.4286f, ShotType::Flat},  // from the baseline, deep
+      {{1.5f, 1, -7}, {-1.5f, 0, 4.5f}, 0.9f, ShotType::Slice},
+      {{0, 0.6f, -2.3f}, {0, 0, 1}, 1.0f, ShotType::Dink},
+      {{-2, 0.8f, 6}, {2, 1, -3}, 1.1f, ShotType::DropOrLob},  // target 1 m high
+      {{0, 1, 0}, {0, 0, 0}, 0.8f, ShotType::Flat},            // same spot: straight up and down
   };
-  for (double fps : {30.0, 60.0, 144.0}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << fps << " fps from " << c.start.z << " to " << c.target.z);
+  // The headless step, then the frame rates of windows.
+  const double steps[] = {kDt, 1.0 / 20, 1.0 / 30, 1.0 / 60, 1.0 / 144};
+  for (const auto& c : cases) {
+    std::vector<Vector3> seconds;  // each frame rate's second court contact
+    for (double dt : steps) {
+      SCOPED_TRACE(testing::Message() << 1.0 / dt << " fps from z = " << c.start.z << " to z = " << c.target.z);
       auto* ball = NewBall();
-      const Shot shot = MakeShot(ShotType::Flat, c.travel);
+      const Shot shot = MakeShot(c.type, c.travel, {0, 0, 1});
       ASSERT_TRUE(ball->Hit(&shot, c.start, c.target, nullptr));
-      const Vector3 v0 = ball->velocity;
-      const double dt = 1.0 / fps;
-      double flown = 0;
-      while (ball->numberCourtBounces == 0 && flown < 5) {
-        Step(1, dt);
-        flown += dt;
-      }
+      const Vector3 touch = ExactTouch(c.start, ball->velocity, ball->gravity, TennisBall::kCastRadiusFactor * ball->ballRadius);
+      RunUntil([&] { return ball->numberCourtBounces >= 1; }, 5, dt);
       ASSERT_EQ(ball->numberCourtBounces, 1);
-      // Semi-implicit steps fall 0.5 g T dt below the exact arc, and the contact comes one ball
-      // radius early: both land short by that height over the final sink rate, plus one step.
-      const float T = c.travel;
-      const float sink = std::fabs(v0.y + ball->gravity * T);
-      const float horizontal = std::hypot(v0.x, v0.z);
-      const float bound = horizontal * ((0.5f * 9.81f * T * dt + ball->ballRadius) / sink + dt) + 1e-3f;
-      const Vector3 p = ball->transform()->position();
-      EXPECT_LE(std::hypot(p.x - c.target.x, p.z - c.target.z), bound);
-      EXPECT_NEAR(flown, T, 0.5f * 9.81f * T * dt / sink + ball->ballRadius / sink + 2 * dt);
+      // The bounce's leg starts one radius above the contact.
+      const Vector3 first = ball->startPosition;
+      EXPECT_NEAR(first.x, touch.x, 0.01f);
+      EXPECT_NEAR(first.z, touch.z, 0.01f);
+      EXPECT_NEAR(first.y, ball->ballRadius, 1e-4f);
+      RunUntil([&] { return ball->numberCourtBounces >= 2; }, 5, dt);
+      ASSERT_EQ(ball->numberCourtBounces, 2);
+      seconds.push_back(ball->startPosition);
       engine::Destroy(ball->gameObject());
+      Step(1);
+    }
+    // The bounce flies the rest of its frame: the next contact does not depend on the frame rate.
+    for (const Vector3& p : seconds) {
+      EXPECT_NEAR(p.x, seconds[0].x, 0.01f) << "from z = " << c.start.z;
+      EXPECT_NEAR(p.z, seconds[0].z, 0.01f) << "from z = " << c.start.z;
     }
   }
 }
@@ -186,12 +203,13 @@ TEST_F(TennisBallTest, EventSequencePerScenario) {
          t.WideCourt();
          const Shot s = MakeShot(ShotType::Flat, 1.f);
          b->Hit(&s, {0, 1, -6}, {0, 0, 0}, nullptr);
-         // After the first bounce the ball drops straight back at 0.5 m/s, below a raised threshold.
+         // After the first bounce the ball drops straight back at about 0.56 m/s, below a raised
+         // threshold.
          GameActions::OnBallHitCourt.AddFunction([b] {
            if (b->numberCourtBounces != 1) return;
            b->minBounceVelocity = 1.f;
            b->transform()->set_position({0, TennisBall::kCastRadiusFactor * b->ballRadius + 0.003f, 0});
-           b->velocity = {0, -0.5f - b->gravity * static_cast<float>(kDt), 0};
+           b->velocity = {0, -0.5f, 0};
          });
        },
        [](TennisBall* b) { return !b->isMoving; },
@@ -201,9 +219,9 @@ TEST_F(TennisBallTest, EventSequencePerScenario) {
          t.Box("Ground", content::layers::Ground, {0, -0.501f, 0}, {60, 1, 60});
          const Shot s = MakeShot(ShotType::Flat, 1.f);
          b->Hit(&s, {0, 1, -6}, {0, 0, 0}, nullptr);
-         // It drops off the court's edge onto the ground, too slow to bounce there.
-         b->transform()->set_position({0, TennisBall::kCastRadiusFactor * b->ballRadius + 0.003f, 0});
-         b->velocity = {0.1f, -0.2f - b->gravity * static_cast<float>(kDt), 0};
+         // It drops off the court's edge onto the ground, too slow to bounce there (about 0.25 m/s).
+         b->transform()->set_position({0, TennisBall::kCastRadiusFactor * b->ballRadius + 0.002f, 0});
+         b->velocity = {0.1f, -0.1f, 0};
        },
        [](TennisBall* b) { return !b->isMoving; },
        {0, 1, 0, 1, 1, false, false}},
@@ -323,11 +341,13 @@ TEST_F(TennisBallTest, GrazingBounceLeavesAtTheVerticalFloor) {
   WideCourt();
   auto* ball = NewBall();
   const Shot flat = MakeShot(ShotType::Flat, 1.f);
-  ASSERT_TRUE(ball->Hit(&flat, {0, TennisBall::kCastRadiusFactor * 0.037f + 5e-4f, 0}, {0, 0, 5}, nullptr));
-  ball->velocity = {0, -0.05f - ball->gravity * static_cast<float>(kDt), 7};
+  ASSERT_TRUE(ball->Hit(&flat, {0, TennisBall::kCastRadiusFactor * 0.037f + 1e-5f, 0}, {0, 0, 5}, nullptr));
+  ball->velocity = {0, -0.05f, 7};
+  float left = 0.f;
+  GameActions::OnBallHitCourt.AddFunction([&] { left = ball->velocity.y; });
   Step(1);
   ASSERT_EQ(ball->numberCourtBounces, 1);
-  EXPECT_EQ(ball->velocity.y, ball->minBounceVelocity);
+  EXPECT_EQ(left, ball->minBounceVelocity);
 }
 
 }  // namespace
