@@ -9,8 +9,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Run.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "match/CameraManager.h"
 #include "match/ControlGuidePanel.h"
@@ -127,7 +129,7 @@ void GameManager::StartGameAfterCutScene() {
 engine::Routine GameManager::SetupRoutine() {
   RuntimeVariables* vars = RuntimeVariables::Instance();
   if (!vars) {
-    engine::Log::Error("The point cannot start: there is no RuntimeVariables.");
+    CannotStart("there is no RuntimeVariables.");
     co_return;
   }
   MatchServices::ShowBanner();
@@ -148,24 +150,32 @@ engine::Routine GameManager::SetupRoutine() {
   InstantiateAi();
   Step("opponent");
   if (!player || !aiPlayer) {
-    engine::Log::Error("The point cannot start: the player or the opponent could not be made.");
+    CannotStart("the player or the opponent could not be made.");
     co_return;
   }
   vars->InstantiateHUD();
   HudUI* hud = HudUI::Current();
   if (!hud) {
-    engine::Log::Error("The point cannot start: the HUD could not be made.");
+    CannotStart("the HUD could not be made.");
     co_return;
   }
   hud->SetTargetCameraToJoyStick(uiCamera.get());
   Step("hud");
   engine::Log::Info("After cut scene");
-  // A match needs every shot type its buttons and serves play: say which are missing.
-  if (shotManager) shotManager->HasMatchShotTypes();
-  if (shotManager)
-    cloneBall = shotManager->InstantiateBall(vars->currentServer, player.get(), dynamic_cast<BallCarrier*>(aiPlayer.get()));
-  else
-    engine::Log::Error("The match has no shot service; no ball is made.");
+  // A match needs every shot type its buttons and serves play; without one a rally would stall.
+  if (!shotManager) {
+    CannotStart("the match has no shot service.");
+    co_return;
+  }
+  if (!shotManager->HasMatchShotTypes()) {
+    CannotStart("shot types are missing.");
+    co_return;
+  }
+  cloneBall = shotManager->InstantiateBall(vars->currentServer, player.get(), dynamic_cast<BallCarrier*>(aiPlayer.get()));
+  if (!cloneBall) {
+    CannotStart("the ball could not be made.");
+    co_return;
+  }
   Step("ball");
   if (camManager) camManager->gameObject()->SetActive(true);
   Step("cameras");
@@ -178,6 +188,42 @@ engine::Routine GameManager::SetupRoutine() {
   vars->isMatchStarted = true;
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayServeStartSound();
   Step("serve start sound");
+}
+
+void GameManager::CannotStart(const std::string& reason) {
+  if (cannotStart_) return;
+  cannotStart_ = true;
+  engine::Log::Error("The point cannot start: " + reason);
+  engine::Log::Info("The match cannot start; back to the menu.");
+  Step("cannot start");
+  StartCoroutine(CannotStartRoutine());
+}
+
+engine::Routine GameManager::CannotStartRoutine() {
+  if (cannotStartNotice) {
+    if (engine::GameObject* notice = engine::Instantiate(*cannotStartNotice))
+      if (auto* button = notice->GetComponentInChildren<engine::Button>(true))
+        button->onClick.AddListener([this] { BackToMenu(); });
+  } else {
+    engine::Log::Warning("The match has no notice for a match that cannot start.");
+  }
+  // Real time: a paused game still goes back.
+  co_await engine::WaitRealtime(kCannotStartNoticeSeconds);
+  BackToMenu();
+}
+
+void GameManager::BackToMenu() {
+  if (leftForMenu_) return;
+  leftForMenu_ = true;
+  engine::Time::set_timeScale(1.f);
+  // The match never began: no score of it is kept, and a tournament is not lost by it.
+  if (RuntimeVariables* vars = RuntimeVariables::Instance()) {
+    vars->ResetGameStatus();
+    vars->currentLevelSelected = MatchLinks::LastEnvSelected();
+  }
+  engine::SceneManager::LoadScene(kMenuScene);
+  MatchLinks::PlayMenuMusicWithFade();
+  Step("back to menu");
 }
 
 ServiceInfo GameManager::GetServiceData(ServicePosition position) const {

@@ -58,6 +58,8 @@ class GameManager : public engine::Behaviour {
   engine::Ref<ShotZoneHighlighter> aiCourtMesh;
   std::shared_ptr<SerivceData> serviceData;
   engine::Ref<engine::Camera> uiCamera;
+  // Shown over the court when the match cannot start; its button goes back to the menu at once.
+  std::shared_ptr<engine::Template> cannotStartNotice;
   // Editor references nothing reads.
   engine::Ref<engine::Component> kitchenArea;
   engine::Ref<engine::Component> tranistionLoad;
@@ -77,6 +79,12 @@ class GameManager : public engine::Behaviour {
   bool CurrentServeSpots(ServiceInfo& spot) const;
   // Sets the service court from the server's score: right when even, left when odd.
   virtual void OnPointScoredOrSideOut();
+
+  // The match cannot be played (a part of it could not be made): logs why, shows the notice and
+  // goes back to the menu after kCannotStartNoticeSeconds, or at once from the notice's button.
+  // Once per point; the scores of the match that never began are cleared.
+  void CannotStart(const std::string& reason);
+  void BackToMenu();
 
   // The handler of the rally's end: starts the one rally-end sequence of this point.
   void BallHitOnGround();
@@ -108,8 +116,10 @@ class GameManager : public engine::Behaviour {
   static constexpr float kPanelsOffAfterSlide = 3.f;
   static constexpr float kSlideSeconds = 0.75f;
   static constexpr float kSlideX = -2500.f;
+  static constexpr float kCannotStartNoticeSeconds = 4.f;
   static constexpr const char* kGamePlayScene = "GamePlay";
   static constexpr const char* kEnvScene = "Env";
+  static constexpr const char* kMenuScene = "UIScene";
 
  private:
   // The rally code's view of this conductor.
@@ -130,6 +140,7 @@ class GameManager : public engine::Behaviour {
   engine::Routine SetupRoutine();
   engine::Routine RallyEndSequence();
   engine::Routine PanelRoutine();
+  engine::Routine CannotStartRoutine();
   void PlayerScoreUpdated(std::string score);
   void AiScoreUpdated(std::string score);
   void StopPlayer();
@@ -153,6 +164,8 @@ class GameManager : public engine::Behaviour {
   bool gameStarted_ = false;
   bool setupStarted_ = false;
   bool rallyEnded_ = false;
+  bool cannotStart_ = false;
+  bool leftForMenu_ = false;
   Directory directory_;
   int listeners_[4] = {0, 0, 0, 0};
   static engine::Ref<GameManager> instance_;

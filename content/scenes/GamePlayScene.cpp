@@ -73,6 +73,7 @@ void BuildGamePlay() {
   engine::GameObject* rig = engine::Instantiate(engine::Resources::Load<engine::Template>(templates::kMatchCameraRig));
   gm->camManager = Find<CameraManager>(rig);
   gm->uiCamera = Find<engine::Camera>(rig);
+  gm->cannotStartNotice = engine::Resources::Load<engine::Template>(templates::kMatchCannotStart);
 
   engine::GameObject* canvas = engine::Instantiate(engine::Resources::Load<engine::Template>(templates::kMatchCanvas));
   UIManager* ui = Find<UIManager>(canvas);

@@ -134,9 +134,27 @@ engine::GameObject* BuildMatchCanvas() {
   return root;
 }
 
+// Its own canvas above everything the match shows, as the match's canvas may be what failed.
+engine::GameObject* BuildCannotStartNotice() {
+  engine::GameObject* root = ui::CanvasRoot("CannotStartNotice", 100);
+  engine::GameObject* dim = engine::GameObject::Create("Dim", root->transform());
+  engine::RectTransform::Of(dim)->Stretch();
+  ui::Panel(dim, pal::Dim, 0.f);
+  engine::GameObject* card = ui::Element("Card", root->transform(), ui::kCentre, ui::kCentre, {0, 0}, {1100, 420});
+  ui::Panel(card, pal::PanelDark, 36.f);
+  engine::Transform* c = card->transform();
+  Placed("Title", c, ui::kTop, ui::kTop, {0, -40}, {1000, 90}, "THE MATCH CANNOT START", 64.f, pal::Accent,
+         engine::TextAnchor::MiddleCenter);
+  Placed("Message", c, ui::kCentre, ui::kCentre, {0, 20}, {1000, 60}, "A game file is missing or broken.", 40.f,
+         pal::TextLight, engine::TextAnchor::MiddleCenter);
+  ui::TextButton("MenuButton", c, {0.5f, 0.f}, {0.5f, 0.f}, {0, 40}, {360, 100}, "MENU", pal::AccentBlue, pal::TextLight);
+  return root;
+}
+
 }  // namespace
 
 void RegisterMatchCanvasTemplate() {
+  engine::Resources::RegisterTemplate(templates::kMatchCannotStart, BuildCannotStartNotice);
   engine::Resources::Register<LevelRenderers>(templates::kAvatarSprites, [] { return art::MakeAvatarSprites(); });
   engine::Resources::RegisterTemplate(templates::kMatchCanvas, BuildMatchCanvas);
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "audio/SoundManager.h"
 #include "engine/core/FindObjects.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "match/ControlGuidePanel.h"
 #include "match/HudUI.h"
 #include "rally/ShotManager.h"
@@ -138,28 +143,71 @@ TEST_F(GameManagerTest, LaterPointsPlayTheMusicAtAShareOfTheSavedVolume) {
   }
 }
 
-TEST_F(GameManagerTest, MissingServeSpotsOrOpponentStopTheSetUpWithAnError) {
-  vars->isUIShown = true;
-  GameManager* gm = LoadPoint();
-  gm->serviceData = std::make_shared<SerivceData>();
-  RunSeconds(1.0);
-  EXPECT_TRUE(log->Has(LogType::Error, "Service data not found for position: RightCourt"));
-  EXPECT_TRUE(log->Has(LogType::Error, "The point cannot start: the player or the opponent could not be made."));
-  EXPECT_FALSE(Has("ball"));
-  EXPECT_EQ(gm->cloneBall.get(), nullptr);
-  EXPECT_FALSE(gm->dinkManager->gameObject()->activeSelf());
-}
-
-TEST_F(GameManagerTest, MissingShotTypesAreNamedWhenThePointIsSetUp) {
-  vars->isUIShown = true;
-  GameManager* gm = LoadPoint();
-  // The shot service wakes with the match canvas and registers what its assets name.
-  std::erase_if(gm->shotManager->availableShotTypes, [](const auto& data) {
-    return data && (data->typeOfShot == ShotType::Slice || data->typeOfShot == ShotType::DropOrLob);
-  });
-  RunUntilServed();
-  EXPECT_TRUE(log->Has(LogType::Error,
-                       "Shot types missing from ShotManager: Slice, DropOrLob. A match can't be played without them."));
+// A point whose parts cannot be made stops its set-up, tells the player over the court and goes
+// back to the menu, with the match's scores cleared and a tournament kept.
+TEST_F(GameManagerTest, AMatchThatCannotStartSaysSoAndGoesBackToTheMenu) {
+  struct Case {
+    const char* what;
+    std::function<void(GameManager&)> breakIt;
+    std::string error;
+    bool pressMenu;
+  };
+  const std::vector<Case> cases = {
+      {"no serve spots", [](GameManager& gm) { gm.serviceData = std::make_shared<SerivceData>(); },
+       "The point cannot start: the player or the opponent could not be made.", false},
+      {"shot types missing",
+       [](GameManager& gm) {
+         // The shot service wakes with the match canvas and registers what its assets name.
+         std::erase_if(gm.shotManager->availableShotTypes, [](const auto& data) {
+           return data && (data->typeOfShot == ShotType::Slice || data->typeOfShot == ShotType::DropOrLob);
+         });
+       },
+       "Shot types missing from ShotManager: Slice, DropOrLob. A match can't be played without them.", true},
+      {"no shot service", [](GameManager& gm) { gm.shotManager = nullptr; },
+       "The point cannot start: the match has no shot service.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log->Clear();
+    steps.clear();
+    vars->isUIShown = true;
+    vars->isTournament = true;
+    vars->playerScore = 3;
+    vars->isMatchStarted = true;
+    GameManager* gm = LoadPoint();
+    c.breakIt(*gm);
+    RunSeconds(1.0);
+    EXPECT_TRUE(log->Has(LogType::Error, c.error));
+    EXPECT_TRUE(log->Has(LogType::Info, "The match cannot start; back to the menu."));
+    EXPECT_TRUE(Has("cannot start"));
+    EXPECT_FALSE(Has("ball"));
+    EXPECT_EQ(gm->cloneBall.get(), nullptr);
+    EXPECT_FALSE(gm->dinkManager->gameObject()->activeSelf());
+    // The notice stands over the court until the way back.
+    engine::GameObject* notice = engine::GameObject::Find("CannotStartNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    auto* title = engine::UISystem::FindByPath("CannotStartNotice/Card/Title/Text");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<engine::Text>()->text(), "THE MATCH CANNOT START");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), GameManager::kGamePlayScene);
+    if (c.pressMenu) {
+      EXPECT_TRUE(engine::Run::Get<engine::UISystem>().Press("CannotStartNotice/Card/MenuButton"))
+          << engine::Run::Get<engine::UISystem>().lastPressFailure();
+      Step(2);
+    } else {
+      RunSeconds(GameManager::kCannotStartNoticeSeconds);
+    }
+    EXPECT_EQ(CountOf("back to menu"), 1);
+    ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), GameManager::kMenuScene);
+    EXPECT_EQ(engine::GameObject::Find("CannotStartNotice"), nullptr);
+    EXPECT_EQ(vars->playerScore, 0);
+    EXPECT_FALSE(vars->isMatchStarted);
+    // A tournament goes on from its panel: the match that never began is not a loss.
+    EXPECT_TRUE(vars->isTournament);
+    vars->isTournament = false;
+  }
 }
 
 }  // namespace
