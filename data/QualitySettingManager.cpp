@@ -3,15 +3,15 @@
 #include <fmt/format.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/device/SystemInfo.h"
@@ -22,6 +22,8 @@ namespace {
 // Upper memory bound in megabytes of each level, lowest level first.
 constexpr int kLevelMemoryLimits[] = {1500, 9000, 12000};
 constexpr const char* kFileName = "/QualitySettings.json";
+// The file holds four small values; anything larger is not ours.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 QualitySettingManager* g_live = nullptr;
 const bool g_reset = engine::Run::OnReset([] { g_live = nullptr; });
@@ -62,10 +64,14 @@ int QualitySettingManager::ChosenLevel() { return engine::QualitySettings::ceili
 QualitySettingManager::Remembered QualitySettingManager::LoadRemembered() {
   Remembered r;
   const std::string path = engine::Application::persistentDataPath() + kFileName;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return r;
-  std::ifstream in(path);
-  const engine::Json j = engine::Json::parse(in, nullptr, false);
+  if (!engine::safefile::Exists(path)) return r;
+  std::string text, why;
+  if (!engine::safefile::ReadRegular(path, text, why, kMaxFileBytes)) {
+    engine::Log::Warning(fmt::format("{} cannot be read ({}); the quality is chosen afresh.", path, why));
+    return r;
+  }
+  const engine::Json j = engine::JsonNestedDeeperThan(text) ? engine::Json(engine::Json::value_t::discarded)
+                                                            : engine::Json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     engine::Log::Warning(fmt::format("{} cannot be read; the quality is chosen afresh.", path));
     return r;
@@ -93,18 +99,9 @@ void QualitySettingManager::SaveRemembered(const Remembered& r) {
   if (r.level) j["level"] = *r.level;
   if (r.renderScale) j["renderScale"] = *r.renderScale;
   const std::string path = engine::Application::persistentDataPath() + kFileName;
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << j.dump(2) << '\n';
-    if (!out.flush()) {
-      engine::Log::Warning(fmt::format("Could not write {}; the quality choice is not remembered.", temp));
-      return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) engine::Log::Warning(fmt::format("Could not write {}: {}", path, ec.message()));
+  std::string why;
+  if (!engine::safefile::WriteAtomically(path, j.dump(2) + "\n", why))
+    engine::Log::Warning(fmt::format("Could not write {} ({}); the quality choice is not remembered.", path, why));
 }
 
 engine::QualityRung QualitySettingManager::StartingRung(const std::string& device, int ceilingLevel,

@@ -1,7 +1,6 @@
 #include "services/CrashReportClient.h"
 
 #include <cxxabi.h>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -10,13 +9,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <typeinfo>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/diag/CrashHandler.h"
 #include "engine/online/Http.h"
 #include "services/DiagnosticsSettings.h"
@@ -48,11 +46,16 @@ bool IsReportFile(const fs::path& p) {
   return crash || report;
 }
 
+// A report holds a stack trace and the last log lines: far less than this.
+constexpr std::size_t kMaxReportBytes = 1024 * 1024;
+
 std::vector<std::string> ReportsIn(const std::string& folder) {
   std::vector<std::string> out;
   std::error_code ec;
+  // Only the files themselves: a link planted under a report's name would send whatever it
+  // points at to the endpoint.
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec) && IsReportFile(it->path())) out.push_back(it->path().string());
+    if (fs::is_regular_file(it->symlink_status(ec)) && IsReportFile(it->path())) out.push_back(it->path().string());
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -80,16 +83,18 @@ void CrashReportClient::Start() {
 void CrashReportClient::Queue(const std::vector<std::string>& files) {
   if (endpoint.empty()) return;
   for (const std::string& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream body;
-    body << in.rdbuf();
-    if (!in) continue;  // gone meanwhile
+    std::string body, why;
+    if (!engine::safefile::ReadRegular(file, body, why, kMaxReportBytes)) {
+      if (engine::safefile::Exists(file))
+        engine::Log::Warning(fmt::format("Crash report {} is not sent: {}.", fs::path(file).filename().string(), why));
+      continue;  // else gone meanwhile
+    }
     const bool json = fs::path(file).extension() == ".json";
     engine::online::HttpRequest request;
     request.method = "POST";
     request.url = endpoint;
     request.headers = {{"Content-Type", json ? "application/json" : "text/plain; charset=utf-8"}};
-    request.body = body.str();
+    request.body = std::move(body);
     request.timeoutSeconds = 10;
     request.followRedirects = false;
     ++inFlight_;
@@ -118,16 +123,13 @@ std::string CrashReportClient::WriteReport(const std::string& kind, const std::s
   report["trace"] = trace;
   report["version"] = engine::Application::version();
   const std::string folder = Folder();
-  std::error_code ec;
-  fs::create_directories(folder, ec);
   const std::string path =
       fmt::format("{}/report-{}-{}-{}.json", folder, UtcStamp(), static_cast<int>(::getpid()), ++written_);
-  const std::string text = report.dump(2) + "\n";
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  if (fd >= 0) ok = ::close(fd) == 0 && ok;
-  if (!ok) {
-    engine::Log::Error(fmt::format("Could not write the crash report {}: {}", path, std::strerror(errno)));
+  // Written whole or not at all, so a kill never leaves half a report to be sent.
+  std::string why;
+  if (!engine::safefile::MakePrivateFolder(folder, why) ||
+      !engine::safefile::WriteAtomically(path, report.dump(2) + "\n", why)) {
+    engine::Log::Error(fmt::format("Could not write the crash report {}: {}", path, why));
     return {};
   }
   if (started_) Queue({path});

@@ -1,18 +1,12 @@
 #include "services/LogManager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Run.h"
+#include "engine/core/SafeFile.h"
 #include "engine/diag/ProgramLauncher.h"
 #include "services/DiagnosticsSettings.h"
 
@@ -28,22 +22,6 @@ const bool g_reset = engine::Run::OnReset([] {
   g_bytes = 0;
   g_truncated = false;
 });
-
-[[noreturn]] void Fail(const std::string& what) {
-  throw std::system_error(errno, std::generic_category(), what);
-}
-
-void WriteAll(int fd, const std::string& text, const std::string& path) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(path);
-    }
-    done += static_cast<size_t>(n);
-  }
-}
 }  // namespace
 
 void LogManager::Awake() {
@@ -83,46 +61,22 @@ void LogManager::Append(std::string entry) {
 
 void LogManager::SaveLogsToFile() {
   try {
-    // Logging while writing appends to the list: write what was there when the save began.
-    const std::vector<std::string> snapshot(logMessages.begin(), logMessages.end());
     if (logFilePath.empty()) throw std::runtime_error("no log file path (no LogManager has woken)");
-    const std::string temp = logFilePath + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) Fail(temp);
-    try {
-      // A temporary file left by an older run may have other rights; the log names the player.
-      if (::fchmod(fd, 0600) != 0) Fail(temp);
-      std::string text;
-      for (const std::string& line : snapshot) {
-        text += line;
-        text += '\n';
-        if (text.size() >= (1u << 16)) {
-          WriteAll(fd, text, temp);
-          text.clear();
-        }
-      }
-      WriteAll(fd, text, temp);
-      if (::fsync(fd) != 0) Fail(temp);
-    } catch (...) {
-      ::close(fd);
-      ::unlink(temp.c_str());
-      throw;
+    std::string text;
+    for (const std::string& line : logMessages) {
+      text += line;
+      text += '\n';
     }
-    if (::close(fd) != 0) {
-      ::unlink(temp.c_str());
-      Fail(temp);
-    }
-    if (::rename(temp.c_str(), logFilePath.c_str()) != 0) {
-      const int err = errno;
-      ::unlink(temp.c_str());
-      errno = err;
-      Fail(logFilePath);
-    }
+    // Through a fresh temporary file that is never a planted link, renamed over the old log;
+    // the log names the player, so only this user may read it.
+    std::string why;
+    if (!engine::safefile::WriteAtomically(logFilePath, text, why, 0600))
+      throw std::runtime_error(logFilePath + ": " + why);
     engine::Log::Info("Logs saved to " + logFilePath);
     const std::string& viewer = DiagnosticsSettings::Current().logViewer;
     if (!viewer.empty()) {
-      const std::string why = engine::ProgramLauncher::Start(viewer, {logFilePath});
-      if (!why.empty()) throw std::runtime_error("could not start " + viewer + ": " + why);
+      const std::string refused = engine::ProgramLauncher::Start(viewer, {logFilePath});
+      if (!refused.empty()) throw std::runtime_error("could not start " + viewer + ": " + refused);
     }
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Failed to save logs: ") + e.what());

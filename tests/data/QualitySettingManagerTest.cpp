@@ -3,7 +3,11 @@
 #include "engine/render/QualitySettings.h"
 #include "tests/support/TestRun.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/Application.h"
 
@@ -91,4 +95,26 @@ TEST_F(QualitySettingManagerTest, TheChosenLevelIsTheCeilingAndIsRemembered) {
     std::ofstream(Application::persistentDataPath() + "/QualitySettings.json") << "{ not json";
   }
   EXPECT_FALSE(QualitySettingManager::LoadRemembered().chosenLevel.has_value());
+}
+
+// The data folder is outside input: a planted link is never written through, and a FIFO in the
+// file's place is refused at once instead of waited on.
+TEST_F(QualitySettingManagerTest, APlantedLinkIsNotWrittenThroughAndAFifoIsNotWaitedOn) {
+  SceneManager::CreateScene("Startup");
+  const std::string file = Application::persistentDataPath() + "/QualitySettings.json";
+  const std::filesystem::path elsewhere = TempDir() / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  { std::ofstream(elsewhere / "victim.txt") << "keep"; }
+  std::filesystem::create_symlink(elsewhere / "victim.txt", file + ".tmp");
+  QualitySettingManager::SetChosenLevel(1);
+  std::ifstream victim(elsewhere / "victim.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file + ".tmp")));
+  EXPECT_EQ(QualitySettingManager::LoadRemembered().chosenLevel, 1);
+
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_FALSE(QualitySettingManager::LoadRemembered().chosenLevel.has_value());
+  EXPECT_TRUE(log->Has(LogType::Warning, file + " cannot be read (it is not a regular file); the quality is chosen afresh."));
 }

@@ -151,6 +151,9 @@ TEST_F(CrashClientTest, AnEarlierRunsReportIsSentAtStartAndKeptWhenRefused) {
   std::thread serving([&] { server.listen_after_bind(); });
   const std::string folder = CrashReportClient::Folder();
   fs::create_directories(folder);
+  // A link planted under a report's name would send what it points at: it is not a report.
+  { std::ofstream(TempDir() / "secret.txt") << "not for the endpoint"; }
+  fs::create_symlink(TempDir() / "secret.txt", folder + "/report-planted.json");
   for (int status : {500, 200}) {
     {
       std::lock_guard lock(mutex);

@@ -154,6 +154,21 @@ TEST_F(LogManagerTest, TheViewerGetsThePathAsOneArgumentAndAMissingViewerIsRepor
   }
 }
 
+// The log names the player: a link planted as its temporary file must not carry it elsewhere.
+TEST_F(LogManagerTest, APlantedTemporaryLinkIsReplacedNotWrittenThrough) {
+  LogManager* logs = Make();
+  Log::Info("secret name");
+  const fs::path elsewhere = TempDir() / "elsewhere";
+  fs::create_directories(elsewhere);
+  { std::ofstream(elsewhere / "victim.txt") << "keep"; }
+  fs::create_symlink(elsewhere / "victim.txt", LogManager::logFilePath + ".tmp");
+  logs->SaveLogsToFile();
+  EXPECT_EQ(ReadFile(elsewhere / "victim.txt"), "keep");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(LogManager::logFilePath)));
+  EXPECT_EQ(ReadFile(LogManager::logFilePath).rfind("[secret name\n", 0), 0u);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(LogManager::logFilePath + ".tmp")));
+}
+
 TEST_F(LogManagerTest, AnUnwritableFolderIsLoggedAndTheListKept) {
   LogManager* logs = Make();
   Log::Info("kept");
