@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
 #include "engine/core/SafeFile.h"
+#include "engine/core/JsonDepth.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ std::optional<GameData> ReadRecord(const std::string& path, std::string& why) {
 bool HoldsRecord(const std::string& path) {
   std::string text, why;
   if (!engine::safefile::ReadRegular(path, text, why, kMaxSaveBytes)) return false;
+  if (engine::JsonNestedDeeperThan(text)) return false;
   engine::Json json = engine::Json::parse(text, nullptr, false);
   return !json.is_discarded() && json.is_object();
 }
@@ -290,9 +292,12 @@ GameData SaveSystem::FromJson(const engine::Json& json) {
 std::optional<GameData> SaveSystem::FromJsonText(const std::string& text, std::string* whyNot) {
   std::string repaired = RepairUtf8(text);
   if (repaired != text) engine::Log::Warning("The save file holds invalid UTF-8; the bad bytes are read as U+FFFD.");
-  engine::Json json = engine::Json::parse(repaired, nullptr, false);
+  const bool tooDeep = engine::JsonNestedDeeperThan(repaired);
+  engine::Json json = tooDeep ? engine::Json(engine::Json::value_t::discarded) : engine::Json::parse(repaired, nullptr, false);
   std::string why;
-  if (json.is_discarded())
+  if (tooDeep)
+    why = fmt::format("the file nests deeper than {} levels", engine::kMaxJsonDepth);
+  else if (json.is_discarded())
     why = text.empty() ? "the file is empty" : "the file is not valid JSON";
   else if (!json.is_object())
     why = "the file does not hold a JSON object";

@@ -20,6 +20,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Run.h"
 #include "engine/core/Time.h"
 #include "engine/online/Http.h"
@@ -107,7 +108,7 @@ std::optional<std::string> LoadOrCreateUser(const std::string& folder) {
   if (engine::safefile::Exists(path)) {
     std::string text, why;
     if (engine::safefile::ReadRegular(path, text, why, kMaxFileBytes)) {
-      auto j = nlohmann::json::parse(text, nullptr, false);
+      auto j = engine::JsonNestedDeeperThan(text) ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
       if (!j.is_discarded() && j.is_object() && j.contains("uid") && j["uid"].is_string() &&
           IsHex32(j["uid"].get<std::string>())) {
         ::chmod(path.c_str(), 0600);
@@ -136,7 +137,8 @@ std::map<std::string, std::string> ReadValues(const std::string& path, bool& fou
     return values;
   }
   found = true;
-  auto j = nlohmann::json::parse(text, nullptr, false);
+  auto j = engine::JsonNestedDeeperThan(text) ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                              : nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     engine::Log::Error(fmt::format("The remote configuration file {} is not a JSON object; it is ignored.", path));
     found = false;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
 #include "engine/core/SafeFile.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -109,6 +110,10 @@ std::optional<Json> Resources::ReadAssetJson(const std::string& path) {
   if (!safefile::ReadRegular(file.string(), text, why, kMaxAssetBytes)) {
     if (errno == ENOENT && !std::filesystem::exists(file)) why = "it is missing";
     LogOnce(path, fmt::format("The asset file {} could not be read ({}).", file.string(), why));
+    return std::nullopt;
+  }
+  if (JsonNestedDeeperThan(text)) {
+    LogOnce(path, fmt::format("The asset file {} nests deeper than {} levels.", file.string(), kMaxJsonDepth));
     return std::nullopt;
   }
   Json j = Json::parse(text, nullptr, false);

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
 #include "engine/core/SafeFile.h"
+#include "engine/core/JsonDepth.h"
 
 namespace engine::online {
 
@@ -154,7 +155,8 @@ bool ServicesConfig::LoadFile(const std::string& path) {
     Log::Error(fmt::format("The services configuration {} could not be read ({}); using the defaults.", path, why));
     return false;
   }
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json j = JsonNestedDeeperThan(text) ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                                 : nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     Log::Error(fmt::format("The services configuration {} is not valid JSON; using the defaults.", path));
     return false;

@@ -282,6 +282,8 @@ TEST_F(SaveSystemTest, UnreadableFileIsMovedAsideAndTheBackupIsTried) {
       {"truncated file", good.substr(0, good.size() / 2)},
       {"top level not an object", "[1, 2, 3]"},
       {"a number JSON cannot hold", R"({"totalCoins": 1e400})"},
+      // Copying or writing out such a value would recurse once per level, past the stack.
+      {"nested half a million levels deep", R"({"x":)" + std::string(500000, '[') + std::string(500000, ']') + "}"},
   };
   for (bool withBackup : {false, true}) {
     for (const auto& c : cases) {
