@@ -96,6 +96,15 @@ LeaderboardEntry ReadEntry(const json& node) {
 
 }  // namespace
 
+std::optional<LeaderboardEntry> ReadLeaderboardEntry(const json& node, std::string& why) {
+  try {
+    return ReadEntry(node);
+  } catch (const std::exception& e) {
+    why = e.what();
+    return std::nullopt;
+  }
+}
+
 LeaderboardEntry::LeaderboardEntry(std::string name, std::int32_t s, std::string id)
     : playerName(std::move(name)), score(s), playerId(std::move(id)) {
   timestamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -217,12 +226,12 @@ void FirebaseLeaderBoardManager::LoadLeaderboard(int limit) {
     std::vector<LeaderboardEntry> entries;
     for (const auto& [key, node] : t.value().children) {
       if (node.is_null()) continue;
-      try {
-        LeaderboardEntry e = ReadEntry(node);
-        Info(fmt::format("Loaded leaderboard entry: {} - {}", e.playerName, e.score));
-        entries.push_back(std::move(e));
-      } catch (const std::exception& ex) {
-        Error(std::string("Error parsing leaderboard entry: ") + ex.what());
+      std::string why;
+      if (std::optional<LeaderboardEntry> e = ReadLeaderboardEntry(node, why)) {
+        Info(fmt::format("Loaded leaderboard entry: {} - {}", e->playerName, e->score));
+        entries.push_back(std::move(*e));
+      } else {
+        Error("Error parsing leaderboard entry: " + why);
       }
     }
     std::stable_sort(entries.begin(), entries.end(),

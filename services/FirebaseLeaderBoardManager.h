@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ inline constexpr std::int32_t kLeaderboardMaxScore = 10'000'000;
 // Empty when the name may stand on the board (valid UTF-8, 1 to 24 code points, no control
 // characters), else why not.
 std::string LeaderboardNameProblem(const std::string& name);
+// One stored record (a node of the board) as the board shows it; empty, with the reason, when
+// it cannot be shown. The database's rows are outside input: any node must be read or refused.
+std::optional<LeaderboardEntry> ReadLeaderboardEntry(const nlohmann::json& node, std::string& why);
 // A short, stable stand-in for an id in log lines: ids are never logged in the clear.
 std::string LeaderboardIdForLog(const std::string& id);
 

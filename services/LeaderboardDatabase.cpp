@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <mutex>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 #include "engine/core/Time.h"
@@ -53,16 +55,12 @@ int CompareDbValues(const json& a, const json& b) {
   switch (ra) {
     case 1: return int(a.get<bool>()) - int(b.get<bool>());
     case 2: {
-      if (a.is_number_integer() && b.is_number_integer()) {
-        // Both as the widest integer, so large 64-bit values do not round.
-        if (a.is_number_unsigned() || b.is_number_unsigned()) {
-          const long double x = a.get<long double>(), y = b.get<long double>();
-          return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const long long x = a.get<long long>(), y = b.get<long long>();
-        return x < y ? -1 : (x > y ? 1 : 0);
-      }
-      const double x = a.get<double>(), y = b.get<double>();
+      // Every number by its exact value: a long double holds any 64-bit integer and any double
+      // exactly. Rounding a large integer to a double would make the order intransitive
+      // (2^53 + 1 equal to 2^53.0, which equals 2^53, which is below it), and the sort that
+      // relies on it would misplace records.
+      static_assert(std::numeric_limits<long double>::digits >= 64);
+      const long double x = a.get<long double>(), y = b.get<long double>();
       return x < y ? -1 : (x > y ? 1 : 0);
     }
     case 3: {
@@ -114,7 +112,8 @@ std::string DbValueText(const json& v) {
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return fmt::format("{:.1f}", d);
     return fmt::format("{}", d);
   }
-  return v.dump();
+  // Keys come from the stored rows' paths, which need not be UTF-8: replaced, never thrown on.
+  return v.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 namespace {
@@ -269,9 +268,10 @@ class SqliteDatabase : public LeaderboardDatabase {
     return db;
   }
 
-  // The range of rows strictly below key: "key/" up to "key0" ('0' follows '/').
+  // The rows below key: from "key/" itself (a row the game never writes, but a file may hold,
+  // read as the child with the empty key) up to "key0" ('0' follows '/').
   static void RemoveSubtree(SQLite::Database& db, const std::string& key) {
-    SQLite::Statement q(db, "DELETE FROM nodes WHERE path = ? OR (path > ? AND path < ?)");
+    SQLite::Statement q(db, "DELETE FROM nodes WHERE path = ? OR (path >= ? AND path < ?)");
     q.bind(1, key);
     q.bind(2, key + "/");
     q.bind(3, key + "0");
@@ -301,14 +301,19 @@ class SqliteDatabase : public LeaderboardDatabase {
     q.exec();
   }
   static DbSnapshot ReadNode(SQLite::Database& db, const std::string& key) {
-    SQLite::Statement q(db, "SELECT path, value FROM nodes WHERE path > ? AND path < ? ORDER BY path");
+    SQLite::Statement q(db, "SELECT path, value FROM nodes WHERE path >= ? AND path < ? ORDER BY path");
     q.bind(1, key + "/");
     q.bind(2, key + "0");
     json tree = json::object();
     bool any = false;
     while (q.executeStep()) {
       const std::string path = q.getColumn(0).getString().substr(key.size() + 1);
-      json leaf = json::parse(q.getColumn(1).getString(), nullptr, false);
+      const std::string stored = q.getColumn(1).getString();
+      // A row the game could not have written is passed over, as one that is not JSON: a tree
+      // or a value a million levels deep would overflow the stack when copied or shown.
+      if (std::count(path.begin(), path.end(), '/') >= engine::kMaxJsonDepth || engine::JsonNestedDeeperThan(stored))
+        continue;
+      json leaf = json::parse(stored, nullptr, false);
       if (leaf.is_discarded()) continue;
       json* at = &tree;
       std::size_t from = 0;
@@ -409,6 +414,8 @@ class RestDatabase : public LeaderboardDatabase, public std::enable_shared_from_
 
  private:
   static DbSnapshot Snapshot(const std::string& body) {
+    if (engine::JsonNestedDeeperThan(body))
+      throw ServiceException(ServiceError{"DatabaseError", "The database answered with JSON nested too deep", {}});
     json j = json::parse(body, nullptr, false);
     if (j.is_discarded())
       throw ServiceException(ServiceError{"DatabaseError", "The database answered with something that is not JSON", {}});

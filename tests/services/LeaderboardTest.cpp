@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <fmt/format.h>
 #include <httplib.h>
+#include <SQLiteCpp/SQLiteCpp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -461,6 +462,57 @@ TEST_F(LeaderboardTest, TheStoreKeepsTheDatabaseOrderAndRefusesBadKeys) {
   }
   EXPECT_EQ(PathSegmentProblem(std::string(128, 'k')), "");
   EXPECT_EQ(Wait(again->Get({"GlobalLeaderboard"})).value().children.size(), values.size() - 1);
+}
+
+// The rows are outside input: the file may hold what the game never writes. Numbers order by
+// their exact values, and a row too deep to copy safely is passed over like one that is not JSON.
+TEST_F(LeaderboardTest, StoredRowsTheGameCouldNotHaveWrittenAreReadSafely) {
+  auto db = Sqlite();
+  Seed(*db, "m1", json{{"score", 9007199254740993LL}});  // 2^53 + 1
+  Seed(*db, "m2", json{{"score", 9007199254740992.0}});
+  Seed(*db, "m3", json{{"score", 9007199254740992LL}});
+  Seed(*db, "m4", json{{"score", 9007199254740991LL}});
+  const auto& ordered = Wait(db->QueryLast({"GlobalLeaderboard"}, "score", 10));
+  ASSERT_TRUE(ordered.succeeded());
+  EXPECT_EQ(Keys(ordered.value()), (std::vector<std::string>{"m4", "m2", "m3", "m1"}));
+  Wait(db->Remove({"GlobalLeaderboard"}));
+
+  Seed(*db, "deep", Record("Deb", 5, "deep"));
+  Seed(*db, "tall", Record("Tom", 6, "tall"));
+  {
+    SQLite::Database raw(TempDir().string() + "/lb.sqlite3", SQLite::OPEN_READWRITE);
+    raw.setBusyTimeout(2000);
+    SQLite::Statement put(raw, "INSERT OR REPLACE INTO nodes (path, value) VALUES (?, ?)");
+    std::string tall = "/GlobalLeaderboard/tall/x";
+    for (int i = 0; i < 100; ++i) tall += "/x";
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"/GlobalLeaderboard/deep/playerName", std::string(500000, '[') + std::string(500000, ']')},
+        {tall, "1"},
+        {"/GlobalLeaderboard/odd/score/\x8e", "1"},  // a key that is not UTF-8
+        {"/GlobalLeaderboard/low/", "1"},             // an empty last key
+    };
+    for (const auto& [path, value] : rows) {
+      put.bind(1, path);
+      put.bind(2, value);
+      put.exec();
+      put.reset();
+    }
+  }
+  FirebaseLeaderBoardManager* store = MakeStore(db);
+  store->LoadLeaderboard(10);
+  ASSERT_TRUE(StepUntil([&] { return !loads.empty(); }));
+  std::vector<std::tuple<std::string, int>> got;
+  for (const auto& e : loads[0]) got.emplace_back(e.playerName, e.score);
+  EXPECT_EQ(got, (std::vector<std::tuple<std::string, int>>{{"Tom", 6}, {"Unknown", 5}, {"Unknown", 0}}));
+  int rank = 0;
+  store->GetPlayerRank("tall", [&](int r) { rank = r; });
+  ASSERT_TRUE(StepUntil([&] { return rank != 0; }));
+  EXPECT_EQ(rank, 1);
+  // The trim removes the records it counts, however their rows are keyed.
+  const auto& trimmed = Wait(db->TrimLowest({"GlobalLeaderboard"}, "score", 2));
+  ASSERT_TRUE(trimmed.succeeded());
+  EXPECT_EQ(trimmed.value(), 2);
+  EXPECT_EQ(Keys(Wait(db->Get({"GlobalLeaderboard"})).value()), (std::vector<std::string>{"deep", "tall"}));
 }
 
 TEST_F(LeaderboardTest, AResultForAStoreThatIsGoneIsDropped) {
