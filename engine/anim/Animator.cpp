@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Run.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -327,22 +328,37 @@ void Animator::Evaluate(float dt) {
 }
 
 void Animator::HandRootMotion() {
-  GameObject* go = gameObject();
-  std::vector<Component*> handlers;
-  bool any = false;
-  for (const auto& c : go->components())
-    if (dynamic_cast<RootMotionHandler*>(c.get())) {
-      any = true;
-      if (c->isActiveAndEnabled()) handlers.push_back(c.get());
-    }
-  if (!any) {
+  if (rootMotionHandlersVersion_ != World::structureVersion()) {
+    rootMotionHandlers_.clear();
+    for (const auto& c : gameObject()->components())
+      if (auto* h = dynamic_cast<RootMotionHandler*>(c.get())) rootMotionHandlers_.emplace_back(c.get(), h);
+    rootMotionHandlersVersion_ = World::structureVersion();
+  }
+  if (rootMotionHandlers_.empty()) {
     if (applyRootMotion_) transform()->set_position(rootPosition_);
     return;
   }
+  // The handlers enabled now are the ones called, even if an earlier one changes the list.
+  constexpr size_t kInline = 8;
+  std::pair<Component*, RootMotionHandler*> inlineList[kInline];
+  std::vector<std::pair<Component*, RootMotionHandler*>> longList;
+  size_t count = 0;
+  for (const auto& h : rootMotionHandlers_) {
+    if (!h.first->isActiveAndEnabled()) continue;
+    if (count < kInline) {
+      inlineList[count++] = h;
+    } else {
+      if (longList.empty()) longList.assign(inlineList, inlineList + kInline);
+      longList.push_back(h);
+      ++count;
+    }
+  }
+  const auto* handlers = longList.empty() ? inlineList : longList.data();
   std::uint64_t generation = generation_;
-  for (Component* c : handlers) {
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = handlers[i].first;
     if (!IsAlive(c) || !c->isActiveAndEnabled()) continue;
-    dynamic_cast<RootMotionHandler*>(c)->OnAnimatorMove();
+    handlers[i].second->OnAnimatorMove();
     if (Interrupted(generation)) return;
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class RootMotionHandler;
 
 // Plays an animator controller on its object: parameters, the current state and its time,
 // transitions, clip events sent as messages to the object, state behaviours and root motion.
@@ -142,6 +145,10 @@ class Animator final : public Behaviour {
   Quaternion rootRotation_{1, 0, 0, 0};
   Vector3 velocity_{0.0f};
   mutable std::set<std::string> warned_;
+  // The object's root motion handlers in component order, found again only when components come
+  // or go: the cast that finds them costs more than the rest of a step.
+  std::vector<std::pair<Component*, RootMotionHandler*>> rootMotionHandlers_;
+  std::uint64_t rootMotionHandlersVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -121,6 +122,14 @@ struct PhysicsWorld::Entry {
   std::uint64_t version = ~0ull;  // transform version last placed into or read from Bullet
   std::uint64_t placedAt = 0;     // the narrow phase that first sees its latest placement
   bool built = false;
+  // MainBodyFor's answer, valid while mainBodyAt is the world's current answer stamp.
+  Rigidbody* mainBody = nullptr;
+  std::uint64_t mainBodyAt = 0;
+  // Whether a contact notice to it reaches a listener, valid for the structure and hierarchy
+  // versions it was worked out at.
+  mutable bool heard = false;
+  mutable std::uint64_t heardStructure = 0;
+  mutable std::uint64_t heardHierarchy = 0;
 };
 
 namespace {
@@ -156,7 +165,15 @@ class StepDispatcher final : public btCollisionDispatcher {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
   }
   static bool Simulated(const PhysicsWorld::Entry& e) { return e.body && !e.body->isKinematic; }
-  static bool Heard(const PhysicsWorld::Entry& e) { return e.ref && engine::Heard(e.collider); }
+  static bool Heard(const PhysicsWorld::Entry& e) {
+    if (!e.ref) return false;
+    if (e.heardStructure != World::structureVersion() || e.heardHierarchy != World::hierarchyStamp()) {
+      e.heard = engine::Heard(e.collider);
+      e.heardStructure = World::structureVersion();
+      e.heardHierarchy = World::hierarchyStamp();
+    }
+    return e.heard;
+  }
   static void ForgetContacts(btBroadphasePair& pair) {
     if (!pair.m_algorithm) return;
     btManifoldArray manifolds;
@@ -196,6 +213,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
   byCollider_[c] = e.get();
   entries_[e->id] = std::move(e);
   structureDirty_ = true;
+  ++bodyAnswers_;
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
@@ -209,11 +227,13 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   std::erase_if(triggerPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
   std::erase_if(collisionPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
   structureDirty_ = true;
+  ++bodyAnswers_;
 }
 
 void PhysicsWorld::AddBody(Rigidbody* b) {
   if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
   structureDirty_ = true;
+  ++bodyAnswers_;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* b) {
@@ -225,6 +245,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
   b->body_ = nullptr;
   std::erase(bodies_, b);
   structureDirty_ = true;
+  ++bodyAnswers_;
 }
 
 void PhysicsWorld::Unlink(Entry& e) {
@@ -259,6 +280,18 @@ Rigidbody* PhysicsWorld::MainBodyFor(Collider* c) const {
     }
   }
   return nullptr;
+}
+
+Rigidbody* PhysicsWorld::CachedMainBodyFor(Entry& e) {
+  if (bodyAnswersStructure_ != World::structureVersion()) {
+    ++bodyAnswers_;
+    bodyAnswersStructure_ = World::structureVersion();
+  }
+  if (e.mainBodyAt != bodyAnswers_) {
+    e.mainBody = MainBodyFor(e.collider);
+    e.mainBodyAt = bodyAnswers_;
+  }
+  return e.mainBody;
 }
 
 void PhysicsWorld::Rebuild(Entry& e, Rigidbody* body) {
@@ -331,10 +364,17 @@ void PhysicsWorld::PlaceFromTransform(Entry& e) {
 
 void PhysicsWorld::Sync(bool force) {
   if (!force && !structureDirty_ && Transform::changeCount() == lastChange_ && matrixSeen_ == MatrixVersion()) return;
+  // Trigger flags are plain fields: a flag that moved since the last sync can change which
+  // collider is a body's shape.
+  for (auto& [id, e] : entries_)
+    if (e->ref && e->collider->isTrigger != e->trigger) {
+      ++bodyAnswers_;
+      break;
+    }
   for (auto& [id, e] : entries_) {
     if (!e->ref) continue;
     Collider* c = e->collider;
-    Rigidbody* body = MainBodyFor(c);
+    Rigidbody* body = CachedMainBodyFor(*e);
     const bool stale = !e->built || body != e->body || c->Describe() != e->desc || c->isTrigger != e->trigger ||
                        c->gameObject()->layer() != e->layer || e->matrix != MatrixVersion() ||
                        (body && (body->isKinematic != (btRigidBody::upcast(e->object.get())->getInvMass() == 0)));
@@ -448,15 +488,48 @@ class ById {
     bool anyEnded = false;
     for (const auto& k : before)
       if (!now.count(k)) anyEnded = true;
-    if (!anyEnded) return;
-    for (auto& [id, e] : entries) colliders_[id] = e->collider;
+    if (anyEnded) Gather(entries);
+  }
+  template <class Entries>
+  ById(const Entries& entries, bool anyEnded) {
+    if (anyEnded) Gather(entries);
   }
   bool Has(std::uint64_t id) const { return colliders_.count(id) > 0; }
   Collider* operator[](std::uint64_t id) const { return colliders_.at(id); }
 
  private:
+  template <class Entries>
+  void Gather(const Entries& entries) {
+    for (auto& [id, e] : entries) colliders_[id] = e->collider;
+  }
   std::map<std::uint64_t, Collider*> colliders_;
 };
+}  // namespace
+
+namespace {
+// A collider a trigger may touch: its Bullet object, its broadphase volume and its layer bit.
+struct TriggerCandidate {
+  btCollisionObject* object;
+  btDbvtProxy* proxy;
+  std::uint32_t layerBit;
+};
+
+// What a contact test of the trigger would report, without walking Bullet's bounding volume
+// trees: the world holds few colliders, so checking each one's broadphase volume against the
+// trigger's bounds finds the same candidates for less. The narrow phase is Bullet's own.
+void TriggerOverlaps(const std::vector<TriggerCandidate>& candidates, btCollisionWorld& world,
+                     PhysicsWorld::Entry& trigger, OverlapCollector& cb) {
+  btCollisionObject* self = trigger.object.get();
+  btVector3 lo, hi;
+  self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+  for (const TriggerCandidate& other : candidates) {
+    if (other.object == self || (other.layerBit & cb.mask) == 0 || !Intersect(other.proxy->leaf->volume, bounds) ||
+        !cb.needsCollision(other.proxy))
+      continue;
+    world.contactPairTest(self, other.object, cb);
+  }
+}
 }  // namespace
 
 void PhysicsWorld::DispatchTriggers() {
@@ -465,8 +538,21 @@ void PhysicsWorld::DispatchTriggers() {
     Ref<Collider> a, b;
     int kind;  // 0 enter, 1 stay, 2 exit
   };
-  PairSet now;
-  std::map<std::pair<std::uint64_t, std::uint64_t>, std::pair<Collider*, Collider*>> who;
+  using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+  // A pair touching now and its two colliders; when two triggers touch, the later test names them.
+  struct Touch {
+    PairKey key;
+    Collider* a;
+    Collider* b;
+  };
+  std::vector<TriggerCandidate> candidates;
+  candidates.reserve(entries_.size());
+  for (auto& [id, e] : entries_) {
+    btCollisionObject* object = e->object.get();
+    auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
+    if (proxy && proxy->leaf && e->ref) candidates.push_back({object, proxy, LayerMask::Bit(e->layer)});
+  }
+  std::vector<Touch> touches;
   for (auto& [id, e] : entries_) {
     if (!e->trigger || !e->object || !e->ref) continue;
     Collider* c = e->collider;
@@ -474,19 +560,30 @@ void PhysicsWorld::DispatchTriggers() {
     cb.self = e->object.get();
     cb.selfObject = c->gameObject();
     cb.mask = Physics::CollisionMask(e->layer);
-    world_->contactTest(e->object.get(), cb);
-    for (Entry* other : cb.found) {
-      auto k = Key(e->id, other->id);
-      now.insert(k);
-      who[k] = {c, other->collider};
-    }
+    TriggerOverlaps(candidates, *world_, *e, cb);
+    for (Entry* other : cb.found) touches.push_back({Key(e->id, other->id), c, other->collider});
   }
-  const ById byId(entries_, triggerPairs_, now);
+  std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  // Pairs now, sorted, each with the colliders of its last test.
+  std::vector<Touch> now;
+  now.reserve(touches.size());
+  for (size_t i = 0; i < touches.size(); ++i)
+    if (i + 1 == touches.size() || touches[i + 1].key != touches[i].key) now.push_back(touches[i]);
+  auto touchingNow = [&now](const PairKey& k) {
+    return std::binary_search(now.begin(), now.end(), Touch{k, nullptr, nullptr},
+                              [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  };
+  auto touchedBefore = [this](const PairKey& k) { return std::binary_search(triggerPairs_.begin(), triggerPairs_.end(), k); };
+  bool anyEnded = false;
+  for (const auto& k : triggerPairs_)
+    if (!touchingNow(k)) anyEnded = true;
+  const ById byId(entries_, anyEnded);
   std::vector<Notice> notices;
-  for (auto& k : now) notices.push_back({who[k].first, who[k].second, triggerPairs_.count(k) ? 1 : 0});
+  for (const auto& t : now) notices.push_back({t.a, t.b, touchedBefore(t.key) ? 1 : 0});
   for (auto& k : triggerPairs_)
-    if (!now.count(k) && byId.Has(k.first) && byId.Has(k.second)) notices.push_back({byId[k.first], byId[k.second], 2});
-  triggerPairs_ = std::move(now);
+    if (!touchingNow(k) && byId.Has(k.first) && byId.Has(k.second)) notices.push_back({byId[k.first], byId[k.second], 2});
+  triggerPairs_.clear();
+  for (const auto& t : now) triggerPairs_.push_back(t.key);
   for (auto& n : notices) {
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? n.a.get() : n.b.get();

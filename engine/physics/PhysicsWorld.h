@@ -62,6 +62,8 @@ class PhysicsWorld final : public System {
   void DispatchTriggers();
   void DispatchCollisions();
   Rigidbody* MainBodyFor(Collider* c) const;
+  // MainBodyFor, remembered until objects, components, bodies, colliders or trigger flags change.
+  Rigidbody* CachedMainBodyFor(Entry& e);
 
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -78,8 +80,11 @@ class PhysicsWorld final : public System {
   std::uint64_t lastChange_ = ~0ull;
   std::uint64_t matrixSeen_ = 0;
   bool structureDirty_ = true;
-  // Pairs of entry ids touching at the last step.
-  std::set<std::pair<std::uint64_t, std::uint64_t>> triggerPairs_;
+  // Bumped whenever what MainBodyFor answers may have changed.
+  std::uint64_t bodyAnswers_ = 1;
+  std::uint64_t bodyAnswersStructure_ = 0;
+  // Pairs of entry ids touching at the last step; trigger pairs sorted.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> triggerPairs_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> collisionPairs_;
 };
 
