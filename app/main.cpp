@@ -17,6 +17,8 @@
 #include "content/Content.h"
 #include "content/LuckyShot.h"
 #include "content/Match.h"
+#include "content/art/Palette.h"
+#include "content/sounds/GameSounds.h"
 #include "GameVersion.h"
 #include "engine/Engine.h"
 #include "engine/core/FindObjects.h"
@@ -351,12 +353,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Renderer* renderer = nullptr;
+  // The music and effects are drawn while the window opens.
+  if (windowed) content::DrawSoundsInBackground();
   if (wantsPicture) {
     engine::WindowOptions window;
     window.title = "Pickleball";
     window.hidden = !windowed;
     window.vsync = windowed;
     window.limitFrameRate = windowed;
+    window.firstColor = content::palette::WallBase;
     if (!windowed) {
       window.width = kShotWidth;
       window.height = kShotHeight;

@@ -15,6 +15,7 @@
 
 #include "content/Content.h"
 #include "content/Match.h"
+#include "content/sounds/GameSounds.h"
 #include "data/QualitySettingManager.h"
 #include "engine/Engine.h"
 #include "engine/core/FindObjects.h"
@@ -121,11 +122,54 @@ void RunMatch(benchmark::State& state, int level) {
   std::filesystem::remove_all(dir);
 }
 
+// From opening the window to the first frame of the start-up scene (the splash), in one
+// process: run first, before anything is cached (the fonts and sounds are made once a process).
+void BM_RenderStartup(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const auto dir = std::filesystem::temp_directory_path() / "pickleball_bench_render";
+  for (auto _ : state) {
+    Run::Reset();
+    Application::SetHeadless(true);
+    std::filesystem::remove_all(dir);
+    Application::SetPersistentDataPath(dir.string());
+    content::RegisterAll();
+    const auto start = Clock::now();
+    content::DrawSoundsInBackground();  // as the game does while its window opens
+    WindowOptions window;
+    window.vsync = false;
+    window.hidden = true;
+    Renderer& renderer = Run::Get<Renderer>();
+    if (!renderer.Open(window)) {
+      state.SkipWithError("no offscreen window");
+      return;
+    }
+    const auto opened = Clock::now();
+    SceneManager::LoadSceneNow(content::kStartupScene);
+    const auto loaded = Clock::now();
+    Loop::Frame(1.0 / 60.0);
+    const auto first = Clock::now();
+    Loop::Frame(1.0 / 60.0);
+    const auto second = Clock::now();
+    auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    state.counters["open_ms"] = ms(start, opened);
+    state.counters["scene_ms"] = ms(opened, loaded);
+    state.counters["first_frame_ms"] = ms(start, first);
+    state.counters["second_frame_ms"] = ms(first, second);
+    state.SetLabel(renderer.deviceName());
+    Loop::Shutdown();
+    renderer.Close();
+    Run::Reset();
+  }
+  std::filesystem::remove_all(dir);
+}
+
 void BM_RenderLow(benchmark::State& s) { RunMatch(s, 0); }
 void BM_RenderMedium(benchmark::State& s) { RunMatch(s, 1); }
 void BM_RenderHigh(benchmark::State& s) { RunMatch(s, 2); }
 void BM_RenderUltra(benchmark::State& s) { RunMatch(s, 3); }
 void BM_RenderAdaptive(benchmark::State& s) { RunMatch(s, -1); }
+BENCHMARK(BM_RenderStartup)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RenderLow)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_RenderMedium)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_RenderHigh)->Unit(benchmark::kSecond)->Iterations(1);

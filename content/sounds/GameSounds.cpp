@@ -1,6 +1,7 @@
 #include "content/sounds/GameSounds.h"
 
 #include <cmath>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -288,6 +289,11 @@ const Library& Samples() {
   return library;
 }
 }  // namespace
+
+void DrawSoundsInBackground() {
+  // Held to the end of the process, whose exit then waits for the drawing to finish.
+  static const std::shared_future<void> drawing = std::async(std::launch::async, [] { Samples(); }).share();
+}
 
 std::shared_ptr<SoundClips> MakeSoundClips() {
   const Library& lib = Samples();

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <future>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -23,35 +24,66 @@ namespace {
 const ImWchar kRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2010, 0x205E, 0x20AC, 0x20AC, 0};
 constexpr float kSmallBake = 36.f;
 constexpr float kLargeBake = 96.f;
-}  // namespace
 
-GuiContext::GuiContext() {
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.LogFilename = nullptr;
-  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+// The baked fonts never change: made once per process (on a thread of their own while a window
+// opens, when asked in time) and shared by every run's GUI context.
+struct BakedFonts {
+  ImFontAtlas atlas;
+  ImFont* small = nullptr;
+  ImFont* large = nullptr;
+  bool trueType = false;
+  float smallSize = 13.f, largeSize = 13.f;
+};
+
+BakedFonts* Bake() {
+  auto* f = new BakedFonts;
+  f->atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   std::error_code ec;
-  if (std::filesystem::exists(kFontPath, ec)) {
+  if (std::filesystem::exists(GuiContext::kFontPath, ec)) {
     ImFontConfig cfg;
     cfg.OversampleH = 1;
     cfg.PixelSnapH = false;
-    small_ = io.Fonts->AddFontFromFileTTF(kFontPath, kSmallBake, &cfg, kRanges);
-    const char* boldPath = std::filesystem::exists(kBoldFontPath, ec) ? kBoldFontPath : kFontPath;
-    large_ = io.Fonts->AddFontFromFileTTF(boldPath, kLargeBake, &cfg, kRanges);
+    f->small = f->atlas.AddFontFromFileTTF(GuiContext::kFontPath, kSmallBake, &cfg, kRanges);
+    const char* bold = std::filesystem::exists(GuiContext::kBoldFontPath, ec) ? GuiContext::kBoldFontPath : GuiContext::kFontPath;
+    f->large = f->atlas.AddFontFromFileTTF(bold, kLargeBake, &cfg, kRanges);
   }
-  if (small_ && large_) {
-    trueType_ = true;
-    smallSize_ = kSmallBake;
-    largeSize_ = kLargeBake;
+  if (f->small && f->large) {
+    f->trueType = true;
+    f->smallSize = kSmallBake;
+    f->largeSize = kLargeBake;
   } else {
-    Log::Warning("The DejaVu Sans font is missing; using the built-in GUI font.");
-    io.Fonts->Clear();
-    small_ = large_ = io.Fonts->AddFontDefault();
-    smallSize_ = largeSize_ = 13.f;
+    f->atlas.Clear();
+    f->small = f->large = f->atlas.AddFontDefault();
   }
-  io.Fonts->Build();
+  f->atlas.Build();
+  return f;
+}
+
+std::shared_future<BakedFonts*>& Baking() {
+  static std::shared_future<BakedFonts*> baking;
+  return baking;
+}
+}  // namespace
+
+void GuiContext::PrepareFonts() {
+  if (!Baking().valid()) Baking() = std::async(std::launch::async, Bake).share();
+}
+
+GuiContext::GuiContext() {
+  IMGUI_CHECKVERSION();
+  if (!Baking().valid()) Baking() = std::async(std::launch::deferred, Bake).share();
+  // Kept for the process (the next run's context shares it): never freed.
+  BakedFonts* fonts = Baking().get();
+  ImGui::CreateContext(&fonts->atlas);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  small_ = fonts->small;
+  large_ = fonts->large;
+  trueType_ = fonts->trueType;
+  smallSize_ = fonts->smallSize;
+  largeSize_ = fonts->largeSize;
+  if (!trueType_) Log::Warning("The DejaVu Sans font is missing; using the built-in GUI font.");
 }
 
 GuiContext::~GuiContext() {
@@ -68,24 +100,37 @@ float GuiContext::TextWidth(const std::string& text, float pixelSize) const {
 
 void GuiContext::RenderFrame(const std::function<void(ImDrawList*)>& drawRetained) {
   if (!backendReady) return;
-  ImGui_ImplOpenGL3_NewFrame();
-  // The backend has put the font atlas on the card as colour by now. White with the coverage
-  // as alpha holds the same in a quarter of the memory, on the card and off it.
-  if (ImFontAtlas* fonts = ImGui::GetIO().Fonts; fonts->TexPixelsRGBA32 && fonts->TexPixelsAlpha8 && fonts->TexID) {
-    const auto texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(fonts->TexID));
+  ImGuiIO& io = ImGui::GetIO();
+  if (io.Fonts->TexID) {
+    ImGui_ImplOpenGL3_NewFrame();
+  } else {
+    // The backend makes its font texture at its first frame, from the atlas as colour: four
+    // bytes a texel, converted and sent on the main thread. It gets a one-texel stand-in atlas
+    // instead, and its texture then holds the coverage alone (white with the coverage as alpha
+    // through a swizzle): the same picture in a quarter of the memory and of the time.
+    ImFontAtlas* atlas = io.Fonts;
+    unsigned char* coverage = nullptr;
+    int w = 0, h = 0;
+    atlas->GetTexDataAsAlpha8(&coverage, &w, &h);
+    ImFontAtlas standIn;
+    standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(4));
+    *standIn.TexPixelsRGBA32 = 0xFFFFFFFFu;
+    standIn.TexWidth = standIn.TexHeight = 1;
+    io.Fonts = &standIn;
+    ImGui_ImplOpenGL3_NewFrame();
+    io.Fonts = atlas;
+    atlas->SetTexID(standIn.TexID);
+    const auto texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(standIn.TexID));
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fonts->TexWidth, fonts->TexHeight, 0, GL_RED, GL_UNSIGNED_BYTE, fonts->TexPixelsAlpha8);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    IM_FREE(fonts->TexPixelsRGBA32);
-    fonts->TexPixelsRGBA32 = nullptr;
   }
   ImGui_ImplSDL2_NewFrame();
-  ImGuiIO& io = ImGui::GetIO();
   // The pointer comes from the input system: SDL's backend ignores the mouse of a window without
   // focus, which an offscreen window never has.
   const InputSystem& in = Run::Get<InputSystem>();

@@ -18,6 +18,9 @@ class GuiContext final : public System {
  public:
   GuiContext();
   ~GuiContext() override;
+  // Starts baking the fonts on a thread of their own, so they are ready by the time the first
+  // context is made (a window opening meanwhile); the first context otherwise bakes them itself.
+  static void PrepareFonts();
   int Order() const override { return -1000; }
 
   // The font best suited to a pixel size (the UI scales it to the exact size when drawing).

@@ -17,7 +17,13 @@
 #include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/FindObjects.h"
@@ -51,6 +57,26 @@ namespace engine {
 using render_gl::GpuMesh;
 
 namespace {
+
+// Milliseconds since the process started (the kernel's start time, to 10 ms), for the log line
+// of the first frame; negative when unknown.
+double MillisecondsSinceLaunch() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The fields after the command name, which is in brackets and may hold spaces.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(text.substr(close + 2));
+  std::string field;
+  for (int i = 3; i < 22 && rest >> field;) ++i;  // field 22: start time in clock ticks since boot
+  unsigned long long ticks = 0;
+  if (!(rest >> ticks)) return -1;
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double ms = (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9) * 1000.0 -
+                    static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return ms;
+}
 
 struct DrawItem {
   const Mesh* mesh;
@@ -449,6 +475,8 @@ Renderer::~Renderer() { Close(); }
 
 bool Renderer::Open(const WindowOptions& options) {
   if (impl_->window) return true;
+  // The GUI's fonts bake while the window and its driver come up.
+  if (!Run::Find<GuiContext>()) GuiContext::PrepareFonts();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Error(fmt::format("Could not start the video system: {}", SDL_GetError()));
     return false;
@@ -480,6 +508,16 @@ bool Renderer::Open(const WindowOptions& options) {
     return false;
   }
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  // A plain first picture at once; the shaders, the GUI and the first scene come after.
+  if (!options.hidden) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    glViewport(0, 0, w, h);
+    glClearColor(options.firstColor.r, options.firstColor.g, options.firstColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(impl_->window);
+    Log::Info(fmt::format("Window shown {:.0f} ms after launch", MillisecondsSinceLaunch()));
+  }
   {
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     impl_->device = r ? r : "";
@@ -721,7 +759,7 @@ void Renderer::EndOfFrame() {
   // With vsync the swap's wait is the display's, not work (a graphics card draws alongside).
   const auto busyEnd = r.vsync ? beforeSwap : now;
   r.lastFrameSeconds = Seconds(busyEnd - r.frameStart).count();
-  ++r.framesDrawn;
+  if (++r.framesDrawn == 1) Log::Info(fmt::format("First frame drawn {:.0f} ms after launch", MillisecondsSinceLaunch()));
   if (r.limit) {
     const double wait = r.cap > 0 ? std::max(r.budget, 1.0 / r.cap) : r.budget * (r.vsync ? 0.9 : 1.0);
     const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(Seconds(wait));

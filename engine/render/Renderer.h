@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Run.h"
+#include "engine/render/Color.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ struct WindowOptions {
   // did not already hold back, so the game never draws faster than the display shows (off for
   // screenshots and benchmarks that run as fast as they can).
   bool limitFrameRate = false;
+  // What the window shows from the moment its context exists until the first frame is drawn
+  // (the backdrop of what comes first), instead of whatever the display had there.
+  Color firstColor{0, 0, 0, 1};
 };
 
 // The window, its OpenGL 3.3 context and the drawing of every camera, then the GUI, then the
