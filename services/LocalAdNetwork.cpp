@@ -217,7 +217,7 @@ void LocalAdNetwork::Draw() {
   const bool rewarded = showing_->kind == Kind::Rewarded;
   ImGui::SetNextWindowPos({0, 0});
   ImGui::SetNextWindowSize(screen);
-  ImGui::PushStyleColor(ImGuiCol_WindowBg, rewarded ? IM_COL32(28, 60, 40, 250) : IM_COL32(24, 32, 64, 250));
+  ImGui::PushStyleColor(ImGuiCol_WindowBg, rewarded ? IM_COL32(28, 60, 40, 255) : IM_COL32(24, 32, 64, 255));
   ImGui::Begin("Advertisement (test)", nullptr, flags);
   ImGui::SetWindowFontScale(2.2f * scale);
   const char* title = "Advertisement (test)";
@@ -238,10 +238,12 @@ void LocalAdNetwork::Draw() {
   ImGui::TextDisabled("%s", kind.c_str());
   // Close in the top-right corner; an interstitial's only after its countdown.
   const bool canClose = rewarded || secondsLeft_ <= 0;
-  const ImVec2 button{150.f * scale, 54.f * scale};
+  const char* label = rewarded && secondsLeft_ <= 0 ? "Claim reward" : "Close";
+  // As wide as its caption needs: "Claim reward" is twice as long as "Close".
+  const ImVec2 button{std::max(150.f * scale, ImGui::CalcTextSize(label).x + 40.f * scale), 54.f * scale};
   ImGui::SetCursorPos({screen.x - button.x - 24.f * scale, 24.f * scale});
   if (!canClose) ImGui::BeginDisabled();
-  const bool close = ImGui::Button(rewarded && secondsLeft_ <= 0 ? "Claim reward" : "Close", button);
+  const bool close = ImGui::Button(label, button);
   if (!canClose) ImGui::EndDisabled();
   ImGui::End();
   ImGui::PopStyleColor();
