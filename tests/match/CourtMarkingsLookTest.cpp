@@ -39,8 +39,8 @@ float Brightness(const engine::Texture2D& shot, const Vector3& screen) {
 }  // namespace
 
 // The player's serve, seen through the match camera: the aim marker lies green on the
-// opponent's half, inside the lightened service box it may be aimed into; the kitchen marker
-// waits for the rally.
+// opponent's half, inside the lightened service box it may be aimed into; that half's kitchen
+// marker waits for the rally, while the player's own kitchen is marked.
 TEST_F(CourtMarkingsLookTest, WhileAimingTheMarkerAndTheZoneShowOnTheCourt) {
   engine::SceneManager::LoadSceneNow(content::kStartupScene);
   content::PrepareQuickMatch();
@@ -90,4 +90,26 @@ TEST_F(CourtMarkingsLookTest, WhileAimingTheMarkerAndTheZoneShowOnTheCourt) {
   EXPECT_GT(Brightness(*hidden, inside), Brightness(*bare, inside) + 0.05f);
   // The kitchen marker is not shown for a serve.
   EXPECT_FALSE(area->dinkTransform->gameObject()->activeInHierarchy());
+  zone->SetActive(true);
+
+  // The opponent waits for the serve in its rally state, whose zone is the player's whole half:
+  // the player's own kitchen, in front of the camera, is marked.
+  ShotZoneHighlighter* own = nullptr;
+  for (auto* h : engine::FindObjectsOfType<ShotZoneHighlighter>())
+    if (h != area) own = h;
+  ASSERT_NE(own, nullptr);
+  engine::GameObject* kitchen = own->dinkTransform->gameObject();
+  ASSERT_TRUE(kitchen->activeInHierarchy());
+  auto marked = Capture("court_markings_kitchen");
+  kitchen->SetActive(false);
+  auto unmarked = Capture("court_markings_no_kitchen");
+  // Three spots across the kitchen, in case a player stands on one.
+  int tinted = 0;
+  for (float x : {-2.f, 0.5f, 2.f}) {
+    const Vector3 at = cam->WorldToScreenPoint({x, 0.f, -1.2f});
+    const Color a = marked->GetPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    const Color b = unmarked->GetPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    if (a.r > b.r + 0.04f) ++tinted;  // warmed
+  }
+  EXPECT_GE(tinted, 2);
 }
