@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "players/AiAim.h"
 #include "players/AiPlayer.h"
@@ -106,7 +107,10 @@ void AIHitt::OnBallDetected() {
 }
 
 engine::Routine AIHitt::React() {
-  co_await engine::Wait(reactionTime);
+  // On the fixed clock, where the ball flies and the hit zones see it.
+  const double at = engine::Time::timeAsDouble() + reactionTime;
+  do co_await engine::NextFixedStep();
+  while (engine::Time::timeAsDouble() + kFixedClockSlack < at);
   TennisBall* ball = currentBall.get();
   if (ball && ball->canBeHit) PerformAIShot();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "rally/ColliderDetector.h"
@@ -111,7 +112,10 @@ void HitterBase::ExecuteHit() {
 }
 
 engine::Routine HitterBase::ScheduleHit(float /*hitTime*/) {
-  co_await engine::Wait(std::max(0.f, animationLeadTime));
+  // On the fixed clock, where the ball flies: the strike meets the ball as it is at that step.
+  const double at = engine::Time::timeAsDouble() + std::max(0.f, animationLeadTime);
+  do co_await engine::NextFixedStep();
+  while (engine::Time::timeAsDouble() + kFixedClockSlack < at);
   PerformHit();
   OnHitComplete();
 }
@@ -137,7 +141,9 @@ void HitterBase::PerformHit() {
 }
 
 engine::Routine HitterBase::ResetAfterDelay(float delay) {
-  co_await engine::Wait(delay);
+  const double at = engine::Time::timeAsDouble() + delay;
+  do co_await engine::NextFixedStep();
+  while (engine::Time::timeAsDouble() + kFixedClockSlack < at);
   ResetHitState();
 }
 
@@ -183,7 +189,7 @@ engine::Routine HitterBase::InvokeServiceHitAfterLanding() {
   while (true) {
     TennisBall* ball = currentBall.get();
     if (!ball || !ball->isMoving || ball->numberCourtBounces != 0) break;
-    co_await engine::NextFrame();
+    co_await engine::NextFixedStep();
   }
   hasTriggeredHit = false;
   GameActions::InvokeOnServiceHit();

@@ -103,6 +103,8 @@ class HitterBase : public engine::Behaviour {
 
   // The re-arm comes this long after a strike.
   static constexpr float kReArmDelay = 0.5f;
+  // Waits on the fixed clock end at the step that reaches their time, give or take rounding.
+  static constexpr double kFixedClockSlack = 1e-6;
   // Intercept times assume at least this ball speed.
   static constexpr float kMinInterceptSpeed = 5.f;
 

@@ -137,9 +137,9 @@ float TennisBall::TouchTime(const engine::RaycastHit& hit, float t0, float t1, f
   return best < 0.f ? fallback : math::Clamp(best, t0, t1);
 }
 
-void TennisBall::Update() {
+void TennisBall::FixedUpdate() {
   if (!isMoving) return;
-  // Moved or sped up by something else since the last frame: the flight goes on from there.
+  // Moved or sped up by something else since the last step: the flight goes on from there.
   if (math::SqrMagnitude(transform()->position() - placed_) > 1e-12f || velocity != flownVelocity_) BeginLeg();
   float remaining = engine::Time::deltaTime() * simulationSpeed;
   const engine::LayerMask mask(courtLayer.value | groundLayer.value | wallLayer.value);
@@ -152,7 +152,7 @@ void TennisBall::Update() {
     const float length = math::Magnitude(step);
     engine::RaycastHit hit;
     if (length < kMinCastStep) {
-      // Too short to cast: the ball stays put and the next step casts the whole way.
+      // Too short to cast: the ball stays put and a later step casts the whole way.
       legTime_ = t1;
       velocity = ArcVelocity(t1);
       break;
@@ -172,7 +172,7 @@ void TennisBall::Update() {
     legTime_ = touch;
     // Listeners of the contact see the ball where it touches.
     transform()->set_position(centre);
-    if (!HandleContact(hit)) break;  // an ignored contact: the rest of the frame is dropped
+    if (!HandleContact(hit)) break;  // an ignored contact: the rest of the step is dropped
     if (!isMoving) {
       PlaceAbove(hit.point);
       ShowTrail(false);

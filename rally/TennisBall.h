@@ -15,10 +15,9 @@ struct RaycastHit;
 }
 
 // The ball: it flies itself on the arc of its shot, finds its contacts with a sphere cast each
-// frame, bounces by the game's own model and raises the rally's ball events. Each leg (the
+// fixed step, bounces by the game's own model and raises the rally's ball events. Each leg (the
 // launch, then every bounce) is flown on its exact arc from where and how fast it began, so the
-// ball lands in the same place at any frame rate; a frame's time left after a bounce is flown on
-// the new leg.
+// ball lands where the arc touches; a step's time left after a bounce is flown on the new leg.
 class TennisBall : public engine::Behaviour {
  public:
   TennisBall() = default;
@@ -92,13 +91,15 @@ class TennisBall : public engine::Behaviour {
   static bool IsInLayerMask(int layer, engine::LayerMask mask) { return mask.Contains(layer); }
 
   void Start() override;
-  void Update() override;
+  // The flight keeps to the fixed step, as the hit zones and the strikes do, so a rally plays
+  // out the same at any frame rate.
+  void FixedUpdate() override;
 
   // Launches shorter than this can't be flown (their speed would be unbounded).
   static constexpr float kMinTravelTime = 1e-4f;
   static constexpr float kCastRadiusFactor = 0.95f;
   static constexpr float kMinCastStep = 0.001f;
-  // A frame flies on through at most this many contacts; the rest of its time is dropped.
+  // A step flies on through at most this many contacts; the rest of its time is dropped.
   static constexpr int kMaxContactsPerFrame = 8;
 
  private:

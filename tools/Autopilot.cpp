@@ -93,6 +93,7 @@ void Autopilot::Update() {
     serveAt_ = -1.f;
     guideAt_ = -1.f;
     swingDecided_ = false;
+    pressLead_ = -1.f;
     aimChosen_ = false;
     Stick({0.f, 0.f});
   }
@@ -217,11 +218,14 @@ void Autopilot::Rally(GameManager& match) {
   const bool incoming = theirs && ball->CanBeHit() && toMe.z < 0.f && speed > 0.1f;
   if (!incoming) {
     swingDecided_ = false;
+    pressLead_ = -1.f;
     return;
   }
   if (swingDecided_) return;
+  // How early to press is chosen once per ball, so the bot plays alike at any frame rate.
+  if (pressLead_ < 0.f) pressLead_ = Uniform(pressLeadMin, pressLeadMax);
   const float secondsAway = glm::length(Vector2(toMe.x, toMe.z)) / speed;
-  if (secondsAway > Uniform(pressLeadMin, pressLeadMax)) return;
+  if (secondsAway > pressLead_) return;
   swingDecided_ = true;
   if (Uniform(0.f, 1.f) < missChance) return;
   const Vector3 to = marker ? marker->transform()->position() : Vector3(aim_.x, 0.f, aim_.y);
@@ -326,10 +330,12 @@ void Autopilot::LuckyRound(LuckyShot& round) {
   const Vector3 toMe = me - ball->transform()->position();
   if (!incoming || !ball->CanBeHit() || toMe.z > 0.f) {
     swingDecided_ = false;
+    pressLead_ = -1.f;
     return;
   }
   if (swingDecided_) return;
-  if (glm::length(Vector2(toMe.x, toMe.z)) / speed > Uniform(pressLeadMin, pressLeadMax)) return;
+  if (pressLead_ < 0.f) pressLead_ = Uniform(pressLeadMin, pressLeadMax);
+  if (glm::length(Vector2(toMe.x, toMe.z)) / speed > pressLead_) return;
   swingDecided_ = true;
   if (Uniform(0.f, 1.f) < luckyMissChance) return;
   engine::Input::scripted().Press(content::input::kTopSpin);

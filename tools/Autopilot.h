@@ -95,6 +95,8 @@ class Autopilot : public engine::Behaviour {
   float serveAt_ = -1.f;
   float guideAt_ = -1.f;
   bool swingDecided_ = false;
+  // The press lead for the ball on its way, or negative before one is chosen.
+  float pressLead_ = -1.f;
   bool aimChosen_ = false;
   engine::Vector2 aim_{0.f};
   engine::Vector2 serveAim_{0.f};

@@ -63,11 +63,13 @@ TEST_F(HitterTest, SwingStrikeAndReArmFollowTheTimeline) {
       EXPECT_EQ(hitter->detected, 1);
     }
   }
-  // The first frame at or past 0.1 s, then the first at or past 0.5 s after the strike.
+  // The first fixed step at or past 0.1 s, then the first at or past 0.5 s after the strike, as
+  // seen from the frames that run them.
+  const double step = engine::Time::fixedDeltaTime();
   EXPECT_GE(struck - swing, 0.1 - 1e-9);
-  EXPECT_LT(struck - swing, 0.1 + kDt);
-  EXPECT_GE(rearmed - struck, 0.5 - 1e-9);
-  EXPECT_LT(rearmed - struck, 0.5 + kDt);
+  EXPECT_LT(struck - swing, 0.1 + step + kDt);
+  EXPECT_GT(rearmed - struck, 0.5 - kDt);
+  EXPECT_LT(rearmed - struck, 0.5 + step + kDt);
   EXPECT_EQ(rackets, 1);
   EXPECT_TRUE(ball->isMoving);
   EXPECT_EQ(ball->LastHitBy(), hitter);
@@ -135,7 +137,7 @@ TEST_F(HitterTest, ServeRecordsNoHitterAndReportsItsLanding) {
   ball->transform()->set_position({1.5f, 1.f, -7});
   hitter->ServiceShotForBoth();
   ball->isMoving = false;
-  Step(1);
+  Step(2);  // a fixed step's look
   EXPECT_EQ(serviceHits, 2);
 }
 

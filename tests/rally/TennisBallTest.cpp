@@ -90,7 +90,7 @@ TEST_F(TennisBallTest, FlatBounceExampleHoldsToThePrintedDigits) {
   ball->velocity = {0, -5.f, 7};
   Vector3 left(0);
   GameActions::OnBallHitCourt.AddFunction([&] { left = ball->velocity; });
-  Step(1);
+  Step(2);  // at least one fixed step
   ASSERT_EQ(ball->numberCourtBounces, 1);
   EXPECT_NEAR(left.x, 0.f, 1e-4f);
   EXPECT_NEAR(left.y, 2.911f, 1e-3f);
@@ -345,8 +345,8 @@ TEST_F(TennisBallTest, GrazingBounceLeavesAtTheVerticalFloor) {
   ball->velocity = {0, -0.05f, 7};
   float left = 0.f;
   GameActions::OnBallHitCourt.AddFunction([&] { left = ball->velocity.y; });
-  Step(1);
-  ASSERT_EQ(ball->numberCourtBounces, 1);
+  Step(2);  // at least one fixed step; so low a hop may touch down again in it
+  ASSERT_GE(ball->numberCourtBounces, 1);
   EXPECT_EQ(left, ball->minBounceVelocity);
 }
 
