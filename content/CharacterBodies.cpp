@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "players/CharacterPose.h"
 #include "players/PlayerHand.h"
 #include "players/PlayerPaddle.h"
@@ -77,18 +78,23 @@ struct Paint {
   std::shared_ptr<engine::Material> shirt, shorts, skin, hair, shoe, paddleFace, paddleEdge;
 };
 
+// A part of the figure; `simple` is the fewer-sided stand-in the lowest quality draws.
 void Piece(const char* name, engine::Transform* joint, std::shared_ptr<engine::Mesh> mesh,
            const std::shared_ptr<engine::Material>& material, const Vector3& offset,
-           const engine::Quaternion& turn = engine::math::Identity) {
+           std::shared_ptr<engine::Mesh> simple = nullptr) {
   auto* go = art::MeshObject(name, joint, std::move(mesh), {material}, layers::Character);
+  go->GetComponent<engine::MeshFilter>()->simpleMesh = std::move(simple);
   go->transform()->set_localPosition(offset);
-  go->transform()->set_localRotation(turn);
 }
+
+// Round parts as the lowest quality draws them: a limb a few pixels wide needs few sides.
+std::shared_ptr<engine::Mesh> SimpleSphere(float radius) { return engine::Mesh::Sphere(radius, 10, 7); }
 
 // A limb piece hanging down from its joint.
 void Limb(const char* name, engine::Transform* joint, float radius, float length,
           const std::shared_ptr<engine::Material>& material) {
-  Piece(name, joint, engine::Mesh::Capsule(radius, length), material, Vector3(0.f, -length / 2.f + radius, 0.f));
+  Piece(name, joint, engine::Mesh::Capsule(radius, length), material, Vector3(0.f, -length / 2.f + radius, 0.f),
+        engine::Mesh::Capsule(radius, length, 8));
 }
 
 engine::Transform* Joint(const char* name, engine::Transform* parent, const Vector3& local) {
@@ -104,7 +110,7 @@ engine::Transform* Arm(engine::Transform* chest, float side, const char* upper, 
   auto* elbow = Joint(lower, shoulder, kShoulderToElbow);
   Limb("Forearm", elbow, kLowerArmRadius, kLowerArmLength, paint.skin);
   auto* wrist = Joint(hand, elbow, kElbowToHand);
-  Piece("Hand", wrist, engine::Mesh::Sphere(kHandRadius), paint.skin, Vector3(0.f));
+  Piece("Hand", wrist, engine::Mesh::Sphere(kHandRadius), paint.skin, Vector3(0.f), SimpleSphere(kHandRadius));
   return wrist;
 }
 
@@ -121,7 +127,7 @@ void Leg(engine::Transform* hips, float side, const char* upper, const char* low
 void Paddle(engine::Transform* hand, const Paint& paint) {
   auto* paddle = Joint("Paddle", hand, Vector3(0.f, -0.02f, 0.f));
   Piece("Grip", paddle, engine::Mesh::Cylinder(kGripRadius, kGripLength), paint.paddleEdge,
-        Vector3(0.f, -kGripLength / 2.f, 0.f));
+        Vector3(0.f, -kGripLength / 2.f, 0.f), engine::Mesh::Cylinder(kGripRadius, kGripLength, 8));
   const float faceCentre = -kGripLength - kPaddleFaceSize.y / 2.f;
   Piece("Edge", paddle, engine::Mesh::Box(kPaddleEdgeSize), paint.paddleEdge, Vector3(0.f, faceCentre, 0.f));
   Piece("Face", paddle, engine::Mesh::Box(kPaddleFaceSize), paint.paddleFace, Vector3(0.f, faceCentre, 0.f));
@@ -142,8 +148,8 @@ engine::GameObject* BuildBody(int character) {
   auto* chest = Joint("Chest", spine, kSpineToChest);
   Piece("Torso", spine, engine::Mesh::Box(kTorso), paint.shirt, Vector3(0.f, 0.1f, 0.f));
   auto* head = Joint("Head", chest, kChestToHead);
-  Piece("Face", head, engine::Mesh::Sphere(kHeadRadius), paint.skin, Vector3(0.f, 0.06f, 0.f));
-  Piece("Hair", head, engine::Mesh::Sphere(kHairRadius), paint.hair, Vector3(0.f, 0.1f, -0.03f));
+  Piece("Face", head, engine::Mesh::Sphere(kHeadRadius), paint.skin, Vector3(0.f, 0.06f, 0.f), SimpleSphere(kHeadRadius));
+  Piece("Hair", head, engine::Mesh::Sphere(kHairRadius), paint.hair, Vector3(0.f, 0.1f, -0.03f), SimpleSphere(kHairRadius));
   engine::Transform* rightHand = Arm(chest, 1.f, "RightUpperArm", "RightLowerArm", "RightHand", paint);
   Arm(chest, -1.f, "LeftUpperArm", "LeftLowerArm", "LeftHand", paint);
   Paddle(rightHand, paint);
