@@ -1,6 +1,8 @@
 #include "content/sounds/GameSounds.h"
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -9,6 +11,7 @@
 
 #include "audio/SoundClips.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/audio/Synth.h"
 
 namespace content {
@@ -35,17 +38,14 @@ constexpr float kMusicPeak = 0.5f;
 
 // --- Effects ---------------------------------------------------------------------------------
 
-Synth ButtonClick() {
-  Synth s(0.03f);
+void ButtonClick(Synth& s) {
   s.Add(Tone{.duration = 0.025f, .frequency = 1800, .amplitude = 1.f,
              .envelope = {.attack = 0.003f, .decay = 0.006f, .release = 0.003f}});
   s.Add(Tone{.duration = 0.025f, .frequency = 900, .amplitude = 0.3f,
              .envelope = {.attack = 0.003f, .decay = 0.008f, .release = 0.003f}});
-  return s;
 }
 
-Synth WinJingle() {
-  Synth s(0.9f);
+void WinJingle(Synth& s) {
   const int notes[] = {72, 76, 79, 84};  // C5 E5 G5 C6
   for (int i = 0; i < 4; ++i) {
     const bool last = i == 3;
@@ -58,11 +58,9 @@ Synth WinJingle() {
     s.Add(Tone{.start = start, .duration = length, .frequency = Midi(notes[i] - 12), .amplitude = 0.2f,
                .envelope = env});
   }
-  return s;
 }
 
-Synth LoseJingle() {
-  Synth s(0.7f);
+void LoseJingle(Synth& s) {
   const int notes[] = {67, 63, 60};  // G4 Eb4 C4
   for (int i = 0; i < 3; ++i) {
     const bool last = i == 2;
@@ -71,50 +69,42 @@ Synth LoseJingle() {
                .amplitude = 0.5f, .wave = Waveform::Square, .duty = 0.3f, .lowPass = 1800,
                .envelope = {.attack = 0.01f, .decay = 0.2f, .sustain = 0.5f, .release = last ? 0.15f : 0.04f}});
   }
-  return s;
 }
 
-Synth BallBounce() {
-  Synth s(0.05f);
+void BallBounce(Synth& s) {
   s.Add(Tone{.duration = 0.045f, .frequency = 180, .endFrequency = 110, .amplitude = 0.8f,
              .envelope = {.attack = 0.001f, .decay = 0.015f, .release = 0.005f}});
   s.Add(NoiseBurst{.duration = 0.03f, .amplitude = 0.4f, .highPass = 600, .lowPass = 2500,
                    .envelope = {.attack = 0.0005f, .decay = 0.008f, .release = 0.005f}});
-  return s;
 }
 
-Synth RacketHit() {
-  Synth s(0.035f);
+void RacketHit(Synth& s) {
   s.Add(NoiseBurst{.duration = 0.03f, .amplitude = 0.7f, .highPass = 1500,
                    .envelope = {.attack = 0.0005f, .decay = 0.006f, .release = 0.004f}});
   s.Add(Tone{.duration = 0.03f, .frequency = 1200, .amplitude = 0.4f,
              .envelope = {.attack = 0.001f, .decay = 0.01f, .release = 0.004f}});
   s.Add(Tone{.duration = 0.025f, .frequency = 320, .endFrequency = 240, .amplitude = 0.25f,
              .envelope = {.attack = 0.001f, .decay = 0.008f, .release = 0.004f}});
-  return s;
 }
 
-Synth ServeWhistle() {
-  Synth s(0.46f);
+void ServeWhistle(Synth& s) {
   s.Add(Tone{.duration = 0.45f, .frequency = 2600, .amplitude = 0.8f, .vibratoRate = 25, .vibratoDepth = 0.03f,
              .envelope = {.attack = 0.02f, .release = 0.06f}});
   s.Add(NoiseBurst{.duration = 0.45f, .amplitude = 0.08f, .highPass = 2000, .lowPass = 3500,
                    .envelope = {.attack = 0.02f, .release = 0.06f}});
-  return s;
 }
 
-Synth Footstep(int variant) {
+constexpr float kFootstepLengths[] = {0.06f, 0.065f, 0.072f, 0.08f};
+
+void Footstep(Synth& s, int variant) {
   const float cutoffs[] = {500, 650, 800, 1000};
-  const float lengths[] = {0.06f, 0.065f, 0.072f, 0.08f};
   const float thumps[] = {90, 100, 110, 120};
-  const float length = lengths[variant];
-  Synth s(length + 0.005f, false, AudioClip::kDefaultSampleRate, 0x51EDu + static_cast<unsigned>(variant));
+  const float length = kFootstepLengths[variant];
   s.Add(NoiseBurst{.duration = length, .amplitude = 0.8f, .lowPass = cutoffs[variant],
                    .envelope = {.attack = 0.002f, .decay = 0.018f + 0.002f * static_cast<float>(variant),
                                 .release = 0.01f}});
   s.Add(Tone{.duration = length, .frequency = thumps[variant], .endFrequency = thumps[variant] * 0.7f,
              .amplitude = 0.3f, .envelope = {.attack = 0.002f, .decay = 0.02f, .release = 0.01f}});
-  return s;
 }
 
 // --- Music -----------------------------------------------------------------------------------
@@ -149,13 +139,16 @@ Synth SoftKick(float length, float from, float to) {
   return s;
 }
 
+constexpr float kMenuBeat = 60.f / 96.f;
+constexpr float kGamePlayBeat = 60.f / 124.f;
+float SongSeconds(float beat) { return beat * kBeatsPerBar * kBars; }
+
 // 96 bpm, 16 bars: warm triangle pads on C-G-Am-F, a round bass, a soft kick on beats 1 and 3,
 // and from bar 5 a quiet bell arpeggio.
-Synth MainMenuMusic() {
-  const float beat = 60.f / 96.f;
+void MainMenuMusic(Synth& song) {
+  const float beat = kMenuBeat;
   const float bar = beat * kBeatsPerBar;
   const Chord chords[] = {{{60, 64, 67}, 48}, {{59, 62, 67}, 43}, {{60, 64, 69}, 45}, {{60, 65, 69}, 41}};
-  Synth song(bar * kBars, true);
   PartCache parts;
   for (int b = 0; b < kBars; ++b) {
     const int c = b % 4;
@@ -197,17 +190,15 @@ Synth MainMenuMusic() {
       }), t0 + beat * 0.5f * static_cast<float>(step));
     }
   }
-  return song;
 }
 
 // 124 bpm, 16 bars on G-D-Em-C: a kick on every beat, off-beat hats, a clap on 2 and 4, a
 // plucked bass in eighths, a quiet pad, and from bar 5 a soft square-wave arpeggio lead.
-Synth GamePlayMusic() {
-  const float beat = 60.f / 124.f;
+void GamePlayMusic(Synth& song) {
+  const float beat = kGamePlayBeat;
   const float bar = beat * kBeatsPerBar;
   const float eighth = beat / 2.f;
   const Chord chords[] = {{{55, 59, 62}, 43}, {{54, 57, 62}, 38}, {{52, 55, 59}, 40}, {{52, 55, 60}, 36}};
-  Synth song(bar * kBars, true, AudioClip::kDefaultSampleRate, 0xC0FFEEu);
   PartCache parts;
   const Synth& kick = parts.Get("kick", [] { return SoftKick(0.22f, 130, 50); });
   const Synth& hat = parts.Get("hat", [] {
@@ -263,28 +254,39 @@ Synth GamePlayMusic() {
       }), t0 + eighth * static_cast<float>(step));
     }
   }
-  return song;
 }
 
-// The samples of every clip, drawn on first use and kept for the process: they never change.
+// The samples of every clip, each drawn the first time it is played and kept for the process:
+// they never change, and a run without a sound card never plays one.
 struct Library {
-  std::map<std::string, std::shared_ptr<const AudioClip::Samples>> samples;
+  std::map<std::string, std::shared_ptr<engine::DeferredSamples>> samples;
 };
 
 const Library& Samples() {
   static Library library;
-  static std::once_flag drawn;
-  std::call_once(drawn, [] {
-    auto put = [](const char* name, const Synth& s, float peak) { library.samples[name] = s.Render(peak); };
-    put("buttonClick", ButtonClick(), kClickPeak);
-    put("winSound", WinJingle(), kJinglePeak);
-    put("loseSound", LoseJingle(), kLosePeak);
-    put("ballImpressionSound", BallBounce(), kBouncePeak);
-    put("racketHitSound", RacketHit(), kHitPeak);
-    put("matchStartSound", ServeWhistle(), kWhistlePeak);
-    for (int i = 0; i < 4; ++i) put(("footstep" + std::to_string(i + 1)).c_str(), Footstep(i), kFootstepPeak);
-    put("mainMenuMusic", MainMenuMusic(), kMusicPeak);
-    put("gamePlayMusic", GamePlayMusic(), kMusicPeak);
+  static std::once_flag listed;
+  std::call_once(listed, [] {
+    auto put = [](const std::string& name, float seconds, bool looping, std::uint32_t seed, float peak,
+                  std::function<void(Synth&)> draw) {
+      const std::size_t count = Synth::SampleCount(seconds);
+      library.samples[name] = std::make_shared<engine::DeferredSamples>(count, [=] {
+        Synth s(seconds, looping, AudioClip::kDefaultSampleRate, seed);
+        draw(s);
+        return s.Render(peak);
+      });
+    };
+    constexpr std::uint32_t kSeed = 0x9E3779B9u;
+    put("buttonClick", 0.03f, false, kSeed, kClickPeak, ButtonClick);
+    put("winSound", 0.9f, false, kSeed, kJinglePeak, WinJingle);
+    put("loseSound", 0.7f, false, kSeed, kLosePeak, LoseJingle);
+    put("ballImpressionSound", 0.05f, false, kSeed, kBouncePeak, BallBounce);
+    put("racketHitSound", 0.035f, false, kSeed, kHitPeak, RacketHit);
+    put("matchStartSound", 0.46f, false, kSeed, kWhistlePeak, ServeWhistle);
+    for (int i = 0; i < 4; ++i)
+      put("footstep" + std::to_string(i + 1), kFootstepLengths[i] + 0.005f, false, 0x51EDu + static_cast<unsigned>(i),
+          kFootstepPeak, [i](Synth& s) { Footstep(s, i); });
+    put("mainMenuMusic", SongSeconds(kMenuBeat), true, kSeed, kMusicPeak, MainMenuMusic);
+    put("gamePlayMusic", SongSeconds(kGamePlayBeat), true, 0xC0FFEEu, kMusicPeak, GamePlayMusic);
   });
   return library;
 }
@@ -292,11 +294,17 @@ const Library& Samples() {
 
 void DrawSoundsInBackground() {
   // Held to the end of the process, whose exit then waits for the drawing to finish.
-  static const std::shared_future<void> drawing = std::async(std::launch::async, [] { Samples(); }).share();
+  static const std::shared_future<void> drawing = std::async(std::launch::async, [] {
+    for (const auto& entry : Samples().samples) entry.second->Get();
+  }).share();
 }
 
 std::shared_ptr<SoundClips> MakeSoundClips() {
   const Library& lib = Samples();
+  // With a window the sounds are drawn here, while the game loads, rather than at their first
+  // play in the middle of a frame.
+  if (!engine::Application::isHeadless())
+    for (const auto& entry : lib.samples) entry.second->Get();
   auto clip = [&](const char* name) { return AudioClip::Create(name, lib.samples.at(name)); };
   auto clips = std::make_shared<SoundClips>();
   SFXClips& sfx = clips->sfxClips;

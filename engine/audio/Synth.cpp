@@ -87,8 +87,13 @@ float Envelope::At(float t, float duration) const {
 
 Synth::Synth(float seconds, bool looping, int sampleRate, std::uint32_t noiseSeed)
     : looping_(looping), rate_(sampleRate > 0 ? sampleRate : AudioClip::kDefaultSampleRate), noise_(noiseSeed ? noiseSeed : 1) {
+  mix_.assign(SampleCount(seconds, rate_), 0.f);
+}
+
+std::size_t Synth::SampleCount(float seconds, int sampleRate) {
+  const int rate = sampleRate > 0 ? sampleRate : AudioClip::kDefaultSampleRate;
   const float s = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
-  mix_.assign(static_cast<size_t>(std::lround(s * rate_)), 0.f);
+  return static_cast<size_t>(std::lround(s * rate));
 }
 
 float Synth::seconds() const { return static_cast<float>(mix_.size()) / static_cast<float>(rate_); }

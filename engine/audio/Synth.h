@@ -59,6 +59,8 @@ class Synth {
   void Mix(const Synth& part, float start, float gain = 1.f);
 
   float seconds() const;
+  // The length in samples of a buffer of the given seconds, as the constructor makes it.
+  static std::size_t SampleCount(float seconds, int sampleRate = AudioClip::kDefaultSampleRate);
   int sampleRate() const { return rate_; }
   const std::vector<float>& mix() const { return mix_; }
   // Scaled so that the loudest sample reaches peak (0..1), as 16-bit samples.
