@@ -22,8 +22,43 @@ constexpr float kFullForward = 3.5f;
 
 Quaternion Turn(float x, float y, float z) { return math::Euler(x, y, z); }
 
+// The frame's pose is gathered here and each joint written once at the end: a joint written
+// twice (the rest pose, then the state's pose) moves its whole subtree twice.
+struct PendingPose {
+  static constexpr int kJoints = 16;
+  const engine::Ref<engine::Transform>* joint[kJoints];
+  Quaternion value[kJoints];
+  int count = 0;
+  bool gathering = false;
+};
+PendingPose g_pose;
+
 void Set(const engine::Ref<engine::Transform>& joint, const Quaternion& q) {
+  if (g_pose.gathering) {
+    for (int i = 0; i < g_pose.count; ++i)
+      if (g_pose.joint[i] == &joint) {
+        g_pose.value[i] = q;
+        return;
+      }
+    if (g_pose.count < PendingPose::kJoints) {
+      g_pose.joint[g_pose.count] = &joint;
+      g_pose.value[g_pose.count++] = q;
+      return;
+    }
+  }
   if (engine::Transform* t = joint.get()) t->set_localRotation(q);
+}
+
+void BeginPose() {
+  g_pose.count = 0;
+  g_pose.gathering = true;
+}
+
+void ApplyPose() {
+  g_pose.gathering = false;
+  for (int i = 0; i < g_pose.count; ++i)
+    if (engine::Transform* t = g_pose.joint[i]->get()) t->set_localRotation(g_pose.value[i]);
+  g_pose.count = 0;
 }
 
 // The shortest rotation that turns direction a onto direction b.
@@ -79,8 +114,10 @@ void CharacterPose::FindJoints() {
 }
 
 void CharacterPose::LateUpdate() {
+  BeginPose();
   Rest();
   PoseState();
+  ApplyPose();
   ReachForBall();
 }
 

@@ -74,7 +74,9 @@ bool DinkingManager::IsPointInPolygon(const Vector2& p, const std::vector<Vector
 
 bool DinkingManager::IsPointInKitchenBoundary(const Vector3& p) const {
   if (!BoundaryComplete()) return false;
-  std::vector<Vector2> polygon;
+  // Asked several times a frame: the corners' buffer is kept rather than made each time.
+  static thread_local std::vector<Vector2> polygon;
+  polygon.clear();
   for (const auto& t : kitchenBoundary) {
     const Vector3 q = t->position();
     polygon.emplace_back(q.x, q.z);
