@@ -13,6 +13,7 @@
 #include "engine/render/PngFile.h"
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
@@ -159,6 +160,16 @@ struct Renderer::Impl {
   long long framesDrawn = 0;
   double lastFrameSeconds = 0;
 
+  // Warming up: a visible window draws each kind of surface the game has once, a step a frame,
+  // into a small target, while the first scene shows. A software renderer compiles its code for
+  // each new combination of program and state at the first draw that uses it, which otherwise
+  // stalls the first frame of a match for most of a second.
+  bool warm = false;
+  size_t warmStep = 0;
+  render_gl::Target warmTarget;
+  std::shared_ptr<Mesh> warmMesh;
+  std::vector<std::shared_ptr<Material>> warmMaterials;
+
   // The scene program of the pass being drawn.
   const render_gl::SceneShader* sceneShader = nullptr;
   const render_gl::SceneShader& sceneProgram() const { return *sceneShader; }
@@ -176,6 +187,9 @@ struct Renderer::Impl {
   }
 
   void FreeAll() {
+    warmTarget.Free();
+    warmMaterials.clear();
+    warmMesh.reset();
     cache.FreeAll();
     scene.Free();
     blurA.Free();
@@ -281,6 +295,106 @@ struct Renderer::Impl {
     DrawGroups(mask, f, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  // One step of the warm-up; false once every step is done.
+  bool WarmStep(const QualityLevel& q) {
+    struct Kind {
+      int main, emission;  // 0 none, 1 a repeating picture, 2 a clamped one of odd size (text)
+      bool blend, offset, instanced;
+    };
+    static constexpr Kind kKinds[] = {{0, 0, false, false, false}, {1, 0, false, false, false}, {1, 1, false, false, false},
+                                      {0, 0, false, true, false},  {1, 0, false, true, false},  {2, 0, true, false, false},
+                                      {1, 0, true, false, false},  {0, 0, true, false, false},  {0, 0, false, false, true}};
+    constexpr size_t kKindCount = std::size(kKinds);
+    const bool shadows = q.shadowResolution > 0;
+    const size_t steps = kKindCount * (shadows ? 2 : 1) + (shadows ? 1 : 0) + 1;
+    if (warmStep >= steps) return false;
+    if (!warmMesh) {
+      warmMesh = std::make_shared<Mesh>();
+      warmMesh->AddQuad(0, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
+      auto picture = [](int w, int h, TextureWrapMode wrap) {
+        auto t = std::make_shared<Texture2D>(w, h);
+        t->Fill(Color(1));
+        t->wrapMode = wrap;
+        return t;
+      };
+      const std::shared_ptr<Texture2D> pictures[] = {nullptr, picture(4, 4, TextureWrapMode::Repeat), picture(6, 5, TextureWrapMode::Clamp)};
+      for (const Kind& k : kKinds) {
+        auto m = std::make_shared<Material>(ShaderKind::Lit, Color(1, 1, 1, k.blend ? 0.5f : 1.f));
+        m->transparent = k.blend;
+        m->depthOffset = k.offset ? 1.f : 0.f;
+        if (pictures[k.main]) m->set_mainTexture(pictures[k.main]);
+        if (pictures[k.emission]) m->SetTexture(Material::kEmissionMap, pictures[k.emission]);
+        warmMaterials.push_back(m);
+      }
+    }
+    const int samples = std::min(q.msaa, maxSamples) > 1 ? q.msaa : 0;
+    warmTarget.Ensure(16, 16, samples, samples == 0, maxSamples);
+    const size_t step = warmStep++;
+    GpuMesh& g = cache.Upload(*warmMesh);
+    const glm::mat4 model = glm::mat4(1);
+    if (step < kKindCount * (shadows ? 2 : 1)) {
+      const Kind& k = kKinds[step % kKindCount];
+      const bool shadowed = step >= kKindCount;
+      if (shadowed) shadow.Ensure(q.shadowResolution);
+      glBindFramebuffer(GL_FRAMEBUFFER, warmTarget.drawFbo());
+      glViewport(0, 0, 16, 16);
+      glEnable(GL_DEPTH_TEST);
+      glDisable(GL_CULL_FACE);
+      sceneShader = shadowed ? &shaders.shadowed : &shaders.plain;
+      const render_gl::SceneShader& sh = sceneProgram();
+      glUseProgram(sh.program);
+      boundMaterial = nullptr;
+      glUniformMatrix4fv(sh.viewProj, 1, GL_FALSE, glm::value_ptr(model));
+      glUniformMatrix4fv(sh.lightViewProj, 1, GL_FALSE, glm::value_ptr(model));
+      glUniform1i(sh.shadows, shadowed ? 1 : 0);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, shadowed ? shadow.texture : cache.whiteTexture());
+      if (k.blend) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      }
+      BindMaterial(*warmMaterials[step % kKindCount]);
+      if (k.instanced) {
+        render_gl::InstanceData d{};
+        std::copy_n(glm::value_ptr(model), 16, d.model);
+        std::fill_n(d.color, 4, 1.f);
+        std::fill_n(d.secondColor, 4, 1.f);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof d, &d, GL_STREAM_DRAW);
+        glUniform1i(sh.instanced, 1);
+        glUniform1i(sh.secondColorFrom, 2);
+        glBindVertexArray(render_gl::GpuCache::InstancedVao(g, instanceVbo));
+        glDrawElementsInstanced(GL_TRIANGLES, g.ranges.front().second, GL_UNSIGNED_INT, nullptr, 1);
+        glUniform1i(sh.instanced, 0);
+      } else {
+        glUniformMatrix4fv(sh.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(sh.normalMat, 1, GL_FALSE, glm::value_ptr(glm::mat3(1)));
+        DrawRange(g, 0);
+      }
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glActiveTexture(GL_TEXTURE0);
+      boundMaterial = nullptr;
+    } else if (shadows && step == kKindCount * 2) {
+      std::vector<DrawItem> one{{warmMesh.get(), 0, warmMaterials.front().get(), model, 0, true, 0.f}};
+      ShadowPass(one, model, q.shadowResolution, ~0u);
+    } else {
+      // The copy of the scene into the window, resolved and scaled as a frame does.
+      warmTarget.Resolve(false);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, warmTarget.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, 16, 16, 0, 0, 32, 32, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBlitFramebuffer(0, 0, 16, 16, 0, 0, 16, 16, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
   }
 
   // Each group's copies inside the frustum, in one draw a group.
@@ -528,6 +642,8 @@ bool Renderer::Open(const WindowOptions& options) {
   impl_->vsync = options.vsync && !impl_->software && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
   if (!impl_->vsync) SDL_GL_SetSwapInterval(0);
   impl_->limit = options.limitFrameRate;
+  impl_->warm = !options.hidden;
+  impl_->warmStep = 0;
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 360)
     impl_->budget = 1.0 / mode.refresh_rate;
@@ -604,6 +720,13 @@ void Renderer::Render() {
 
   const QualityLevel& q = QualitySettings::current();
   r.cache.SetFiltering(q.trilinear, q.anisotropy);
+  // From the second frame on (the first shows the first scene as soon as it can).
+  if (r.warm && r.framesDrawn > 0 && !r.WarmStep(q)) {
+    r.warm = false;
+    r.warmTarget.Free();
+    r.warmMaterials.clear();
+    r.warmMesh.reset();
+  }
   std::vector<DrawItem> items;
   std::vector<Camera*> cameras;
   const Light* sun = nullptr;

@@ -157,6 +157,32 @@ TEST_F(OffscreenRenderTest, MeshCopiesDrawAtTheirPlacesInTheirColours) {
   EXPECT_LT(ColorDistance(at(simple, {2, 0.25f, 1}), engine::colors::Black), 10);
 }
 
+// A visible window warms the renderer up over its first frames (drawing each kind of surface
+// once off the picture); none of that shows in the frames themselves, with or without shadows.
+TEST_F(OffscreenRenderTest, TheWarmUpOfAVisibleWindowLeavesNoMarkOnItsFrames) {
+  renderer->Close();
+  engine::WindowOptions visible;
+  visible.width = kWidth;
+  visible.height = kHeight;
+  visible.vsync = false;
+  ASSERT_TRUE(renderer->Open(visible));
+  engine::SceneManager::CreateScene("Test");
+  engine::Camera* cam = LookDown(10.f);
+  cam->backgroundColor = engine::colors::Green;
+  Shape("Block", engine::Mesh::Box({1, 1, 1}), engine::colors::Red, {0, 2, 0}, engine::ShaderKind::Unlit);
+  // The top level's warm-up (with the shadow pass) takes a little over 20 frames.
+  for (auto [level, frames] : {std::pair{3, 24}, std::pair{0, 4}}) {
+    engine::QualitySettings::SetQualityLevel(level);
+    for (int frame = 0; frame < frames; ++frame) {
+      auto shot = Capture("render_warm_up");
+      ASSERT_NE(shot, nullptr);
+      const Vector3 centre = cam->WorldToScreenPoint({0, 2.5f, 0});
+      EXPECT_LT(ColorDistance(shot->GetPixel(4, 4), engine::colors::Green), 6) << "level " << level << " frame " << frame;
+      EXPECT_LT(ColorDistance(shot->GetPixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), engine::colors::Red), 6);
+    }
+  }
+}
+
 // A second camera draws only its layer into a texture; the main camera leaves that layer out;
 // a UI image shows the texture over the main picture.
 TEST_F(OffscreenRenderTest, RenderTextureCameraAndCullingMask) {
