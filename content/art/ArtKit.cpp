@@ -1,7 +1,10 @@
 #include "content/art/ArtKit.h"
 
+#include <map>
 #include <random>
+#include <tuple>
 
+#include "engine/core/Run.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,7 +17,17 @@ std::shared_ptr<engine::Material> Solid(const engine::Color& c, const std::strin
   return m;
 }
 
+namespace {
+// The noise pictures drawn in this run, by size, strength and seed: the backdrop is built again
+// at every point, and drawing them was most of that.
+using NoiseKey = std::tuple<int, float, unsigned>;
+std::map<NoiseKey, std::shared_ptr<engine::Texture2D>> g_noise;
+const bool g_noiseReset = engine::Run::OnReset([] { g_noise.clear(); });
+}  // namespace
+
 std::shared_ptr<engine::Texture2D> SurfaceNoise(int size, float strength, unsigned seed) {
+  auto& kept = g_noise[NoiseKey{size, strength, seed}];
+  if (kept) return kept;
   auto t = std::make_shared<engine::Texture2D>(size, size);
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> d(-1.f, 1.f);
@@ -24,6 +37,7 @@ std::shared_ptr<engine::Texture2D> SurfaceNoise(int size, float strength, unsign
       t->SetPixel(x, y, engine::Color(v, v, v, 1));
     }
   t->name = "SurfaceNoise";
+  kept = t;
   return t;
 }
 

@@ -12,7 +12,8 @@ namespace content::art {
 // A lit (or unlit) material of a colour.
 std::shared_ptr<engine::Material> Solid(const engine::Color& c, const std::string& name,
                                         engine::ShaderKind shader = engine::ShaderKind::Lit);
-// A fine, quiet noise that keeps large surfaces from looking flat (grey around white).
+// A fine, quiet noise that keeps large surfaces from looking flat (grey around white); drawn
+// once per run for each size, strength and seed and shared, so it must not be drawn on.
 std::shared_ptr<engine::Texture2D> SurfaceNoise(int size, float strength, unsigned seed);
 // A square net weave: dark cords on a clear ground.
 std::shared_ptr<engine::Texture2D> NetWeave(int size, int cells);

@@ -10,7 +10,14 @@
 namespace engine {
 
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.f)); }
+// Rounds half away from zero, as lround does, without its call: pictures are drawn pixel by
+// pixel while a level loads. The clamped value is never negative or NaN.
+std::uint8_t ToByte(float v) {
+  const float scaled = math::Clamp01(v) * 255.f;
+  int whole = static_cast<int>(scaled);
+  if (scaled - static_cast<float>(whole) >= 0.5f) ++whole;
+  return static_cast<std::uint8_t>(whole);
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height)
