@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -184,6 +185,27 @@ void TennisBall::FixedUpdate() {
   placed_ = transform()->position();
   flownVelocity_ = velocity;
   ShowTrail(true);
+}
+
+void TennisBall::Update() {
+  engine::Transform* shown = visual.get();
+  if (!shown) return;
+  const Vector3 at = transform()->position();
+  if (isMoving) {
+    const float ahead = std::max(0.f, engine::Time::time() - engine::Time::fixedTime()) * simulationSpeed;
+    const Vector3 onArc = ArcPosition(legTime_ + ahead);
+    const Vector3 step = onArc - at;
+    const float length = math::Magnitude(step);
+    engine::RaycastHit hit;
+    const engine::LayerMask mask(courtLayer.value | groundLayer.value | wallLayer.value);
+    // Shown ahead only while that stretch is clear; a contact is the next step's to make.
+    if (length > 1e-6f &&
+        !engine::Physics::SphereCast(at, kCastRadiusFactor * ballRadius, step / length, hit, length, mask)) {
+      shown->set_position(onArc);
+      return;
+    }
+  }
+  shown->set_localPosition(Vector3(0));
 }
 
 bool TennisBall::HandleContact(const engine::RaycastHit& hit) {

@@ -53,6 +53,9 @@ class TennisBall : public engine::Behaviour {
   float lastSoundTime = 0.f;
   bool hasPlayedGroundSound = false;
   std::vector<std::string> bounceLayers;
+  // The drawn ball (a child): each frame it is placed on the arc at the frame's own time, ahead
+  // of the last fixed step, so the ball moves smoothly at any frame rate.
+  engine::Ref<engine::Transform> visual;
   // Every contact, with the contacted layer's name, before any count changes.
   static engine::Event<std::string> OnBounce;
   // The rally end has been raised for this ball (at most once in its life).
@@ -94,6 +97,8 @@ class TennisBall : public engine::Behaviour {
   // The flight keeps to the fixed step, as the hit zones and the strikes do, so a rally plays
   // out the same at any frame rate.
   void FixedUpdate() override;
+  // Places the drawn ball.
+  void Update() override;
 
   // Launches shorter than this can't be flown (their speed would be unbounded).
   static constexpr float kMinTravelTime = 1e-4f;

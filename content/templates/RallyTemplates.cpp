@@ -31,9 +31,12 @@ engine::GameObject* BuildBall() {
   go->set_layer(layers::Ball);
   go->transform()->set_localScale(engine::Vector3(kBallDiameter));
   go->AddComponent<engine::SphereCollider>()->radius = 0.5f;
-  go->AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.5f * kBallDrawnScale, 20, 14));
-  go->AddComponent<engine::MeshRenderer>(std::vector{art::Solid(palette::Ball, "Ball")});
-  auto* trail = engine::GameObject::Create("Trail", go->transform());
+  // What is drawn: a child that the ball places between its fixed steps.
+  auto* visual = engine::GameObject::Create("Visual", go->transform());
+  visual->set_layer(layers::Ball);
+  visual->AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.5f * kBallDrawnScale, 20, 14));
+  visual->AddComponent<engine::MeshRenderer>(std::vector{art::Solid(palette::Ball, "Ball")});
+  auto* trail = engine::GameObject::Create("Trail", visual->transform());
   // A short fading streak behind the flying ball, in world metres.
   auto* streak = trail->AddComponent<engine::TrailRenderer>();
   streak->time = kTrailSeconds;
@@ -46,6 +49,7 @@ engine::GameObject* BuildBall() {
   ball->wallLayer = engine::LayerMask(engine::LayerMask::Bit(layers::Wall));
   ball->courtHeight = kCourtTop;
   ball->trailRenderer = trail;
+  ball->visual = visual->transform();
   return go;
 }
 constexpr float kAimHeightOffset = 0.02f;  // just above a y = 0 court

@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "content/Rally.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "rally/GameActions.h"
 #include "rally/RallySounds.h"
 #include "rally/Shot.h"
@@ -348,6 +349,44 @@ TEST_F(TennisBallTest, GrazingBounceLeavesAtTheVerticalFloor) {
   Step(2);  // at least one fixed step; so low a hop may touch down again in it
   ASSERT_GE(ball->numberCourtBounces, 1);
   EXPECT_EQ(left, ball->minBounceVelocity);
+}
+
+}  // namespace
+
+namespace {
+
+// The ball keeps to the fixed step, but what is drawn moves on every frame of a fast display,
+// on the same arc, and never through the court.
+TEST_F(TennisBallTest, TheDrawnBallMovesEveryFrameOnTheArc) {
+  WideCourt();
+  auto* ball = NewBall();
+  engine::Transform* drawn = ball->visual.get();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_NE(drawn->gameObject()->GetComponent<engine::MeshRenderer>(), nullptr);
+  const Shot shot = MakeShot(ShotType::Flat, 1.f);
+  ASSERT_TRUE(ball->Hit(&shot, {0, 1, -6}, {0, 0, 0}, nullptr));
+  const Vector3 v0 = ball->velocity;
+  const double start = engine::Time::timeAsDouble();
+  Vector3 last = drawn->position();
+  int frames = 0, stills = 0;
+  while (ball->numberCourtBounces == 0 && frames < 1000) {
+    Step(1, 1.0 / 144);
+    ++frames;
+    if (ball->numberCourtBounces > 0) break;
+    const Vector3 p = drawn->position();
+    stills += p == last;
+    last = p;
+    // On the launch's arc at the frame's time (the fixed clock lags it by under a step).
+    const float t = static_cast<float>(engine::Time::timeAsDouble() - start);
+    EXPECT_NEAR(p.z, -6.f + v0.z * t, v0.z * 0.021f);
+    EXPECT_GE(p.y, TennisBall::kCastRadiusFactor * ball->ballRadius - 1e-4f);
+  }
+  EXPECT_EQ(stills, 0);
+  EXPECT_GT(frames, 100);
+  // At rest it sits on the ball itself.
+  RunUntil([&] { return !ball->isMoving; });
+  Step(1);
+  EXPECT_EQ(drawn->position(), ball->transform()->position());
 }
 
 }  // namespace
