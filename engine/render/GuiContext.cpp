@@ -19,6 +19,9 @@
 
 namespace engine {
 
+// The baked fonts, kept for the process: a global, so a leak checker sees them held to the end.
+void* g_bakedFonts = nullptr;
+
 namespace {
 // Latin with its supplements and extensions, Greek and Cyrillic: the letters names are typed in.
 const ImWchar kRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2010, 0x205E, 0x20AC, 0x20AC, 0};
@@ -56,6 +59,7 @@ BakedFonts* Bake() {
     f->small = f->large = f->atlas.AddFontDefault();
   }
   f->atlas.Build();
+  g_bakedFonts = f;
   return f;
 }
 
