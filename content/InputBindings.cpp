@@ -19,6 +19,7 @@ void RegisterInputBindings() {
           {input::kSlice, {"K"}, {GamepadButton::East}},
           {input::kLob, {"L"}, {GamepadButton::North}},
           {input::kDink, {"I"}, {GamepadButton::West}},
+          {input::kSubmit, {"Return", "Keypad Enter", "Space"}, {GamepadButton::South}},
       });
 }
 

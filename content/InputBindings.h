@@ -12,6 +12,8 @@ inline constexpr const char* kTopSpin = "TopSpin";
 inline constexpr const char* kDink = "Dink";
 inline constexpr const char* kSlice = "Slice";
 inline constexpr const char* kLob = "Lob";
+// Answers a popup or skips a cut-scene: Enter, Space or the pad's A.
+inline constexpr const char* kSubmit = "Submit";
 }  // namespace input
 
 void RegisterInputBindings();

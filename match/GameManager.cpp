@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -180,6 +181,8 @@ engine::Routine GameManager::SetupRoutine() {
   if (camManager) camManager->gameObject()->SetActive(true);
   Step("cameras");
   PrepareServe();
+  // The point is dressed: the stadium, both players, the HUD and the live camera.
+  if (engine::Renderer* renderer = engine::Run::Find<engine::Renderer>()) renderer->ReleasePresentation();
   Step("serve");
   if (!MatchLinks::IsMobile()) HideTouchControls();
   Step("touch controls");
@@ -405,6 +408,9 @@ engine::Routine GameManager::ResetAllThings() {
   ResetScorePanel();
   co_await engine::Wait(kReloadAfterPanelRoutine);
   if (!ruleManager || !ruleManager->IsGameOver()) {
+    // The reloaded court is bare until its stadium, players and HUD are made: the window keeps
+    // this point's last picture until the next point's set-up has placed them.
+    if (engine::Renderer* renderer = engine::Run::Find<engine::Renderer>()) renderer->HoldPresentation(kReloadHoldLimit);
     engine::SceneManager::LoadScene(kGamePlayScene);
     engine::SceneManager::LoadScene(kEnvScene, engine::LoadSceneMode::Additive);
     Step("reload");

@@ -115,6 +115,8 @@ class GameManager : public engine::Behaviour {
   static constexpr float kSlideAfter = 3.f;
   static constexpr float kPanelsOffAfterSlide = 3.f;
   static constexpr float kSlideSeconds = 0.75f;
+  // Real seconds the last picture may stay on screen while a reloaded point is set up, at most.
+  static constexpr double kReloadHoldLimit = 2.0;
   static constexpr float kSlideX = -2500.f;
   static constexpr float kCannotStartNoticeSeconds = 4.f;
   static constexpr const char* kGamePlayScene = "GamePlay";

@@ -40,6 +40,11 @@ void ScoreScreenPanel::OnEnable() {
   RuleManager::OnPlayerScoreUpdated.Add(this, &ScoreScreenPanel::UpdatePlayerScore);
   RuleManager::OnAIScoreUpdated.Add(this, &ScoreScreenPanel::UpdateAIScore);
   if (GamePlayTopBar* bar = topBarForImgs.get()) bar->SetSpriteAvatar(playerAvatar.get(), aiAvatar.get());
+  // The first frame is drawn before the pop at the panel's first update, so the numbers it shows
+  // must already be the new ones, not the last point's.
+  const RuntimeVariables* rv = RuntimeVariables::Instance();
+  if (playerTxt) playerTxt->set_text(std::to_string(rv ? rv->playerScore : 0));
+  if (aiTextMesh) aiTextMesh->set_text(std::to_string(rv ? rv->aiScore : 0));
 }
 
 void ScoreScreenPanel::Start() { OnCompleteFunct(); }

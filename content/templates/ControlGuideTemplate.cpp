@@ -1,6 +1,8 @@
 // The controls guide popup and its row.
+#include "content/InputBindings.h"
 #include "content/art/Palette.h"
 #include "content/templates/Templates.h"
+#include "content/ui/ButtonShortcut.h"
 #include "content/ui/UiKit.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Transform.h"
@@ -71,6 +73,8 @@ engine::GameObject* BuildGuide() {
 
   panel->continueButton = ui::TextButton("ContinueButton", popup->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {0, 40},
                                          kGuide.continueSize, "CONTINUE", pal::AccentBlue, pal::TextLight);
+  // A player on the keyboard or a pad closes it without reaching for the mouse.
+  panel->continueButton->gameObject()->AddComponent<ButtonShortcut>(input::kSubmit);
   return root;
 }
 

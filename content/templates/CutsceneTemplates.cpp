@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/InputBindings.h"
 #include "content/Match.h"
 #include "content/art/Palette.h"
+#include "content/ui/ButtonShortcut.h"
 #include "content/ui/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -77,8 +79,20 @@ Scaffold BuildScaffold(const char* name, float duration) {
   s.camera = cam->transform();
   engine::GameObject* canvas = ui::CanvasRoot("CutsceneCanvas", 20);
   canvas->transform()->SetParent(s.root->transform(), false);
+  // A click anywhere on the picture skips too: a new player clicks where they look, not only
+  // on the corner button. It lies under Skip, which still takes its own clicks.
+  engine::GameObject* anywhere = engine::GameObject::Create("SkipAnywhere", canvas->transform());
+  engine::RectTransform::Of(anywhere)->Stretch();
+  ui::Panel(anywhere, engine::Color(0, 0, 0, 0), 0.f);
+  auto* catcher = anywhere->AddComponent<engine::Button>();
   scene->skipBtn = ui::TextButton("SkipButton", canvas->transform(), ui::kTopRight, ui::kTopRight, {-40, -40}, {240, 90},
                                   "SKIP", pal::ButtonFace, pal::TextLight, 40.f);
+  engine::Ref<engine::Button> skip = scene->skipBtn;
+  catcher->onClick.AddListener([skip] {
+    if (skip) skip->Click();
+  });
+  // Enter, Space or the pad's A skip as a click on Skip would.
+  scene->skipBtn->gameObject()->AddComponent<ButtonShortcut>(input::kSubmit);
   return s;
 }
 

@@ -112,14 +112,15 @@ engine::GameObject* BuildHud() {
   engine::RectTransform::Of(panel)->Stretch();
   ui::Panel(panel, pal::Dim, 0.f);
   engine::GameObject* card = ui::Element("Card", panel->transform(), ui::kCentre, ui::kCentre, {0, 0}, kLayout.pausePanelSize);
-  ui::Panel(card, pal::PanelLight, 28.f);
-  engine::GameObject* title = ui::Element("Title", card->transform(), ui::kTop, ui::kTop, {0, -40}, {700, 120});
-  ui::Label("Text", title->transform(), "PAUSED", 84.f, pal::TextDark);
+  // The same dark card, light title and blue main button as the guide, score and result cards.
+  ui::Panel(card, pal::PanelDark, 36.f);
+  engine::GameObject* title = ui::Element("Title", card->transform(), ui::kTop, ui::kTop, {0, -30}, {700, 120});
+  ui::Label("Text", title->transform(), "PAUSED", 64.f, pal::TextLight);
   const float bx = kLayout.panelButtonSize.x * 0.5f + 24.f;
   hud->continueBtn = ui::TextButton("ContinueButton", card->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {bx, 60},
                                     kLayout.panelButtonSize, "CONTINUE", pal::AccentBlue, pal::TextLight);
   hud->quitBtn = ui::TextButton("QuitButton", card->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {-bx, 60},
-                                kLayout.panelButtonSize, "QUIT", pal::WallBase, pal::TextLight);
+                                kLayout.panelButtonSize, "QUIT", pal::ButtonFace, pal::TextLight);
   panel->SetActive(false);
   hud->warningPanel = panel;
   return root;

@@ -1,6 +1,8 @@
 // The match scene's cameras: the render camera with its brain, the four named virtual cameras
 // and the camera manager that switches them (its object starts switched off: the match set-up
 // switches it on once the player exists).
+#include <string_view>
+
 #include "content/Content.h"
 #include "content/templates/Templates.h"
 #include "engine/assets/Resources.h"
@@ -33,8 +35,15 @@ constexpr CameraShot kShots[] = {
     {"ServiceCamera", {0.f, 3.2f, -12.2f}, {0.f, 0.5f, 3.5f}, {0.9f, 3.f, -5.2f}, {0.f, 0.6f, 9.f}, 48.f},
     {"NormalCamera", {0.f, 4.4f, -12.2f}, {0.f, 0.f, 3.f}, {0.f, 4.4f, -5.6f}, {0.f, 0.f, 9.f}, 50.f},
     {"KitchenCamera", {0.f, 3.8f, -7.6f}, {0.f, 0.f, 2.2f}, {0.f, 3.4f, -4.6f}, {0.f, 0.f, 5.f}, 50.f},
-    {"WinCamera", {2.2f, 1.7f, -3.2f}, {0.f, 1.1f, -6.5f}, {1.6f, 1.5f, 3.2f}, {0.f, 1.1f, 0.f}, 40.f},
+    // Beside the player and a little in front, so its way there from behind the player passes
+    // well clear of the head and it never ends up over the net among the opponent's half.
+    {"WinCamera", {2.8f, 1.6f, -5.2f}, {0.f, 1.f, -7.f}, {2.8f, 1.4f, 2.f}, {0.f, 1.f, 0.f}, 40.f},
 };
+
+// Where the rally-end camera may stand: inside the perimeter walls (x = ±9, z = ±12) and on the
+// player's side of the net, above the floor.
+constexpr Vector3 kWinCameraMin{-7.5f, 0.8f, -11.f};
+constexpr Vector3 kWinCameraMax{7.5f, 6.f, -0.8f};
 
 engine::GameObject* BuildCameraRig() {
   engine::GameObject* rig = engine::GameObject::Create("Cameras");
@@ -57,6 +66,12 @@ engine::GameObject* BuildCameraRig() {
     v->fieldOfView = s.fieldOfView;
     v->followOffset = s.followOffset;
     v->lookAtOffset = s.lookAtOffset;
+    if (std::string_view(s.name) == "WinCamera") {
+      v->confine = true;
+      v->blendAroundTarget = true;
+      v->confineMin = kWinCameraMin;
+      v->confineMax = kWinCameraMax;
+    }
     go->AddComponent<engine::ImpulseListener>();
     go->transform()->set_position(s.restPosition);
     go->transform()->LookAt(s.restLookAt);

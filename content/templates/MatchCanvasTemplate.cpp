@@ -34,7 +34,10 @@ constexpr TopBarLayout kBar{};
 struct CardLayout {
   Vector2 size{1200, 520};
   float avatar = 220.f;
-  float avatarX = 360.f;
+  float avatarX = 400.f;
+  // Each score stands against the dash, so "0 - 11" reads as evenly as "4 - 2".
+  float dashGap = 50.f;
+  float scoreWidth = 300.f;
   float scoreFont = 180.f;
   float nameFont = 40.f;
 };
@@ -114,12 +117,12 @@ engine::GameObject* BuildMatchCanvas() {
   engine::Transform* c = card->transform();
   score->playerAvatar = Avatar("PlayerAvatar", c, ui::kCentre, {-kCard.avatarX, 30}, kCard.avatar);
   score->aiAvatar = Avatar("AIAvatar", c, ui::kCentre, {kCard.avatarX, 30}, kCard.avatar);
-  score->playerTxt = Placed("PlayerScore", c, ui::kCentre, ui::kCentre, {-130, 20}, {240, 220}, "0", kCard.scoreFont,
-                            pal::Accent, engine::TextAnchor::MiddleCenter);
+  score->playerTxt = Placed("PlayerScore", c, ui::kCentre, ui::kRight, {-kCard.dashGap, 20}, {kCard.scoreWidth, 220}, "0",
+                            kCard.scoreFont, pal::Accent, engine::TextAnchor::MiddleRight);
   Placed("Dash", c, ui::kCentre, ui::kCentre, {0, 20}, {60, 220}, "-", kCard.scoreFont * 0.7f, pal::TextLight,
          engine::TextAnchor::MiddleCenter);
-  score->aiTextMesh = Placed("AIScore", c, ui::kCentre, ui::kCentre, {130, 20}, {240, 220}, "0", kCard.scoreFont,
-                             pal::Accent, engine::TextAnchor::MiddleCenter);
+  score->aiTextMesh = Placed("AIScore", c, ui::kCentre, ui::kLeft, {kCard.dashGap, 20}, {kCard.scoreWidth, 220}, "0",
+                             kCard.scoreFont, pal::Accent, engine::TextAnchor::MiddleLeft);
   Placed("Title", c, ui::kTop, ui::kTop, {0, -24}, {800, 70}, "POINT", kCard.nameFont, pal::TextLight,
          engine::TextAnchor::MiddleCenter);
   scorePanel->SetActive(false);

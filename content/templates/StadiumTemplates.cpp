@@ -336,6 +336,35 @@ std::shared_ptr<Mesh> BowlSection(const std::string& name, const BowlSlots& s, f
   }
   return m;
 }
+// A scorer's table facing the court: a white top on four steel legs, a skirt in the stadium's
+// stripe colour on the court side, and two chairs behind it. Built along z, the court to +x.
+std::shared_ptr<Mesh> UmpireTable() {
+  constexpr int kTop = 0, kSkirt = 1, kSteel = 2, kSeat = 3;
+  constexpr float height = 0.76f, depth = 0.7f, length = 1.9f, topThick = 0.05f, leg = 0.05f;
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "UmpireTable";
+  auto put = [&](int sub, const Vector3& size, const Vector3& centre) { Block(*mesh, sub, centre, size); };
+  put(kTop, {depth, topThick, length}, {0, height - topThick * 0.5f, 0});
+  put(kSkirt, {0.03f, 0.55f, length - 0.04f}, {depth * 0.5f - 0.03f, height - topThick - 0.275f, 0});
+  for (float x : {-depth * 0.5f + leg, depth * 0.5f - leg - 0.04f})
+    for (float z : {-length * 0.5f + leg, length * 0.5f - leg})
+      put(kSteel, {leg, height - topThick, leg}, {x, (height - topThick) * 0.5f, z});
+  for (float z : {-0.45f, 0.45f}) {
+    constexpr float seatY = 0.46f, seatX = -depth * 0.5f - 0.32f, seat = 0.44f;
+    put(kSeat, {seat, 0.05f, seat}, {seatX, seatY, z});
+    put(kSeat, {0.05f, 0.42f, seat}, {seatX - seat * 0.5f + 0.025f, seatY + 0.24f, z});
+    for (float dx : {-seat * 0.5f + 0.03f, seat * 0.5f - 0.03f})
+      for (float dz : {-seat * 0.5f + 0.03f, seat * 0.5f - 0.03f})
+        put(kSteel, {0.035f, seatY, 0.035f}, {seatX + dx, seatY * 0.5f, z + dz});
+  }
+  return mesh;
+}
+
+std::vector<std::shared_ptr<engine::Material>> UmpireTableMaterials() {
+  return {art::Solid(pal::CourtLine, "SportBox"), art::Solid(pal::WallStripe, "SportBoxSkirt"),
+          art::Solid(pal::Steel, "SportBoxSteel"), art::Solid(pal::StandSeat, "SportBoxSeat")};
+}
+
 
 GameObject* BuildStadium(int level) {
   const StadiumShape shape = kShapes[level];
@@ -418,9 +447,9 @@ GameObject* BuildStadium(int level) {
   shaders->courtDetail = art::MeshObject("CourtDetail", t, lines, {white, white}, layers::Court)->GetComponent<MeshRenderer>();
 
   // The umpire's table by the wall at the net: its own look, untouched by the level's set.
-  GameObject* box = art::MeshObject("CasualSportBox", t, Mesh::Box({0.6f, 0.75f, 1.8f}), {art::Solid(pal::StandStep, "SportBox")},
+  GameObject* box = art::MeshObject("CasualSportBox", t, Cached("UmpireTable", UmpireTable), UmpireTableMaterials(),
                                     layers::Wall);
-  box->transform()->set_localPosition({-7.4f, 0.375f, 0.f});
+  box->transform()->set_localPosition({-7.4f, 0.f, 0.f});
   shaders->casualSportBox = box->GetComponent<MeshRenderer>();
 
   // Set so the first frame has a set; the level's own replaces it at once.

@@ -25,6 +25,15 @@ void VirtualCamera::OnEnable() {
   Run::Get<CameraSystem>();
 }
 
+bool VirtualCamera::AimPoint(Vector3& out) const {
+  Transform* l = LookAt.get();
+  if (!l) return false;
+  out = l->position();
+  if (auto* group = l->GetComponent<TargetGroup>()) out = group->Centre();
+  out += lookAtOffset;
+  return true;
+}
+
 void VirtualCamera::UpdatePose(float dt) {
   Transform* t = transform();
   const bool snap = !posed_;
@@ -39,7 +48,8 @@ void VirtualCamera::UpdatePose(float dt) {
       const float len = math::Magnitude(offset);
       if (len > 1e-4f && needed > len) offset = offset / len * needed;
     }
-    const Vector3 wanted = centre + offset;
+    Vector3 wanted = centre + offset;
+    if (confine) wanted = glm::clamp(wanted, glm::min(confineMin, confineMax), glm::max(confineMin, confineMax));
     t->set_position(snap ? wanted : math::Lerp(t->position(), wanted, Approach(positionDamping, dt)));
   }
   if (Transform* l = LookAt.get()) {

@@ -21,6 +21,17 @@ class VirtualCamera final : public Component {
   float fieldOfView = 50.f;
   // Where the camera stands relative to the follow target, in world axes.
   Vector3 followOffset{0, 4, -9};
+  // When set, the wanted position is kept inside the box [confineMin, confineMax] (world axes),
+  // so a camera that follows a target near the edge of the set stays in the set.
+  bool confine = false;
+  Vector3 confineMin{0};
+  Vector3 confineMax{0};
+  // The brain blends into this camera by swinging round its aim point (keeping the distance
+  // between the two cameras' and the aim in view) instead of along a straight line, so a
+  // camera that goes round a target never passes through it.
+  bool blendAroundTarget = false;
+  // Where it aims: the look-at target (or its group's centre) plus the offset; false without one.
+  bool AimPoint(Vector3& out) const;
   // Seconds to close most of the gap to the wanted position (0 snaps).
   float positionDamping = 0.25f;
   // Aimed at the look-at target plus this offset.

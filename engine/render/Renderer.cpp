@@ -21,6 +21,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -146,6 +147,13 @@ struct Renderer::Impl {
   };
   std::vector<Shot> shots;
   bool drawOnlyForScreenshots = false;
+  // The picture is held (the last frame stays shown) until this moment, if set.
+  std::optional<std::chrono::steady_clock::time_point> heldUntil;
+  // Whether Render drew this frame (the end of the frame shows only what was drawn).
+  bool drewThisFrame = false;
+  bool heldThisFrame = false;
+  // Frames still held after a release was asked for.
+  int releaseAfterFrames = -1;
   const Material* boundMaterial = nullptr;
 
   // Frame pacing.
@@ -678,8 +686,21 @@ void Renderer::SetDrawOnlyForScreenshots(bool on) { impl_->drawOnlyForScreenshot
 bool Renderer::drawsOnlyForScreenshots() const { return impl_->drawOnlyForScreenshots; }
 
 bool Renderer::drawsThisFrame() const {
-  return impl_->window && (!impl_->drawOnlyForScreenshots || !impl_->shots.empty());
+  return impl_->window && ((!impl_->drawOnlyForScreenshots && !presentationHeld()) || !impl_->shots.empty());
 }
+
+void Renderer::HoldPresentation(double maxSeconds) {
+  if (!impl_->window) return;
+  impl_->releaseAfterFrames = -1;
+  impl_->heldUntil = Impl::Clock::now() + std::chrono::duration_cast<Impl::Clock::duration>(
+                                              std::chrono::duration<double>(std::max(0.0, maxSeconds)));
+}
+
+void Renderer::ReleasePresentation() {
+  if (impl_->heldUntil) impl_->releaseAfterFrames = 1;
+}
+
+bool Renderer::presentationHeld() const { return impl_->heldUntil && Impl::Clock::now() < *impl_->heldUntil; }
 
 void Renderer::Close() {
   if (!impl_->window) return;
@@ -712,7 +733,12 @@ void Renderer::RequestScreenshot(const std::string& path, std::function<void(boo
 
 void Renderer::Render() {
   Impl& r = *impl_;
-  if (!drawsThisFrame()) return;
+  if (r.releaseAfterFrames == 0) r.heldUntil.reset();
+  if (r.releaseAfterFrames >= 0) --r.releaseAfterFrames;
+  r.heldThisFrame = presentationHeld();
+  if (r.heldUntil && !r.heldThisFrame) r.heldUntil.reset();
+  r.drewThisFrame = drawsThisFrame();
+  if (!r.drewThisFrame) return;
   r.cache.DrainReleased();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(r.window, &w, &h);
@@ -855,7 +881,20 @@ void Renderer::Render() {
 
 void Renderer::EndOfFrame() {
   Impl& r = *impl_;
-  if (!drawsThisFrame()) return;
+  const bool held = r.heldThisFrame;
+  const bool drew = r.drewThisFrame;
+  r.drewThisFrame = false;
+  r.heldThisFrame = false;
+  if (!r.window) return;
+  if (!drew) {
+    // A held picture still paces the frames, so the game does not spin while nothing is shown.
+    if (held) {
+      const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(r.budget));
+      if (Impl::Clock::now() < due) std::this_thread::sleep_until(due);
+    }
+    if (held) r.frameStart = Impl::Clock::now();
+    return;
+  }
   if (!r.shots.empty()) {
     int w = Screen::width(), h = Screen::height();
     std::vector<std::uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
@@ -876,6 +915,11 @@ void Renderer::EndOfFrame() {
     }
   }
   using Seconds = std::chrono::duration<double>;
+  if (held) {
+    // Drawn for a screenshot only: the last frame stays on the screen.
+    r.frameStart = Impl::Clock::now();
+    return;
+  }
   const auto beforeSwap = Impl::Clock::now();
   SDL_GL_SwapWindow(r.window);
   auto now = Impl::Clock::now();

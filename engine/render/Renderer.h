@@ -46,9 +46,18 @@ class Renderer final : public System {
   // this set, only a frame with a screenshot waiting is drawn (everything else runs the same).
   void SetDrawOnlyForScreenshots(bool on);
   bool drawsOnlyForScreenshots() const;
-  // Whether this frame is drawn: the window is open and, when drawing only for screenshots, one
-  // is waiting.
+  // Whether this frame is drawn: the window is open and, when drawing only for screenshots or
+  // while the picture is held, one is waiting.
   bool drawsThisFrame() const;
+  // Keeps the last frame shown while the game rebuilds what it draws (a scene replaced and not
+  // yet dressed), until ReleasePresentation or, at the latest, maxSeconds of real time. The
+  // game runs on as usual; frames are paced but neither drawn nor shown, except one with a
+  // screenshot waiting, which is drawn and read but not shown.
+  void HoldPresentation(double maxSeconds);
+  // Shows frames again from the next frame on (not this one: what was made this frame is laid
+  // out only by the next).
+  void ReleasePresentation();
+  bool presentationHeld() const;
 
   void Render() override;
   void EndOfFrame() override;
