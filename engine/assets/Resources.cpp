@@ -126,6 +126,12 @@ std::optional<Json> Resources::ReadAssetJson(const std::string& path) {
 
 void Resources::ClearCache() { S().cache.clear(); }
 
+void Resources::ClearRegistrations() {
+  S().cache.clear();
+  S().factories.clear();
+  S().order.clear();
+}
+
 std::shared_ptr<void> Resources::Cached(const std::string& path, std::type_index type) {
   auto it = S().cache.find({path, type});
   return it == S().cache.end() ? nullptr : it->second;

@@ -77,6 +77,9 @@ class Resources {
   static bool AssetFileExists(const std::string& path);
   // Forgets every loaded instance (the start of a run).
   static void ClearCache();
+  // Forgets every registered asset and template as well, so that a new set can be registered
+  // (a test starts from the project's own, whatever the test before it registered).
+  static void ClearRegistrations();
 
  private:
   using Make = std::function<std::shared_ptr<void>()>;

@@ -67,6 +67,7 @@ void Build(const std::string& name, LoadSceneMode mode) {
 
 void SceneManager::Register(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
 bool SceneManager::IsRegistered(const std::string& name) { return Builders().count(name) > 0; }
+void SceneManager::ClearRegistrations() { Builders().clear(); }
 
 std::vector<std::string> SceneManager::RegisteredNames() {
   std::vector<std::string> names;

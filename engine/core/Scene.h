@@ -46,6 +46,8 @@ class SceneManager {
   // The builder creates the scene's objects as an editor's scene file would.
   static void Register(const std::string& name, Builder builder);
   static bool IsRegistered(const std::string& name);
+  // Forgets every registered scene, so that a new set can be registered.
+  static void ClearRegistrations();
   // Every registered scene's name, in name order.
   static std::vector<std::string> RegisteredNames();
 

@@ -95,6 +95,29 @@ TEST_F(OffscreenRenderTest, DrawsOnlyScreenshotFramesWhenAsked) {
   EXPECT_TRUE(renderer->drawsThisFrame());
 }
 
+// A held picture: frames run on but none is drawn or shown until the release (or the time
+// limit), and the frame of the release itself is not shown yet.
+TEST_F(OffscreenRenderTest, AHeldPictureShowsNoFrameUntilReleased) {
+  engine::SceneManager::CreateScene("Test");
+  LookDown(10.f);
+  Step(1);
+  const long long shown = renderer->framesDrawn();
+  renderer->HoldPresentation(30.0);
+  EXPECT_FALSE(renderer->drawsThisFrame());
+  Step(3);
+  EXPECT_EQ(renderer->framesDrawn(), shown);
+  renderer->ReleasePresentation();
+  Step(1);
+  EXPECT_EQ(renderer->framesDrawn(), shown) << "the release's own frame stays held";
+  Step(1);
+  EXPECT_EQ(renderer->framesDrawn(), shown + 1);
+  EXPECT_FALSE(renderer->presentationHeld());
+  // The limit lets go by itself.
+  renderer->HoldPresentation(0.0);
+  Step(1);
+  EXPECT_EQ(renderer->framesDrawn(), shown + 2);
+}
+
 // Quality levels are a table; indices outside it are refused with a warning.
 TEST_F(OffscreenRenderTest, QualityLevelsChangeRenderSettings) {
   EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), engine::QualitySettings::kInitialLevel);

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "content/InputBindings.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
+#include "match/ControlGuidePanel.h"
+
 #include "engine/anim/PlayableDirector.h"
 #include "engine/core/FindObjects.h"
 #include "match/CutScene.h"
@@ -58,6 +65,50 @@ TEST_F(CutsceneManagerTest, SkipEndsItAtOnceAndFinishesExactlyOnce) {
   GameActions::InvokeCutSkipBtnPressed();
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(CountOf("banner"), 1);
+}
+
+// A new player skips by a click anywhere on the picture or by Enter, Space or the pad's A (the
+// "Submit" button), and the same button closes the controls guide that comes next.
+TEST_F(CutsceneManagerTest, AClickAnywhereOrSubmitSkipsAndSubmitClosesTheGuide) {
+  auto& in = engine::Input::scripted();
+  struct Case {
+    const char* how;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"Submit",
+       [&] {
+         in.Press(content::input::kSubmit);
+         Step(2);
+       }},
+      {"a click in the middle of the picture",
+       [&] {
+         in.PointerDown({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.4f});
+         Step();
+         in.PointerUp();
+         Step();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    vars->isMatchStarted = false;
+    vars->isUIShown = false;
+    steps.clear();
+    finished = 0;
+    GameManager* gm = LoadPoint(true);
+    RunSeconds(1.0);
+    ASSERT_TRUE(gm->cutsceneManager->currentCutscene);
+    c.act();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(engine::FindObjectsOfType<CutScene>(true).empty());
+    RunSeconds(0.5);
+    ASSERT_TRUE(gm->controlGuidePanel->gameObject()->activeSelf());
+    EXPECT_FALSE(Has("banner"));
+    in.Press(content::input::kSubmit);
+    RunSeconds(1.0);
+    EXPECT_FALSE(gm->controlGuidePanel->gameObject()->activeSelf());
+    EXPECT_EQ(CountOf("banner"), 1);
+  }
 }
 
 TEST_F(CutsceneManagerTest, LaterPointsAndEmptyListsStartAtTheFirstFrame) {

@@ -32,7 +32,12 @@ TEST_F(GameManagerTest, SetUpRunsInItsOrderWithEachStepsEffect) {
   GameManager::stepHook = [&](const std::string& s) {
     steps.push_back(s);
     if (s == "player") seen.push_back(gm->player && !gm->aiPlayer ? "player before opponent" : "?");
-    if (s == "hud") seen.push_back(vars->hudUI ? "hud made" : "?");
+    if (s == "hud") {
+      seen.push_back(vars->hudUI ? "hud made" : "?");
+      // A HUD that comes with its touch controls shown: the desktop set-up must hide them.
+      if (HudUI* hud = HudUI::Current())
+        for (auto* group : {hud->serviceBtns.get(), hud->hudButtons.get(), hud->dinkBtns.get(), hud->joystick.get()}) group->SetActive(true);
+    }
     if (s == "ball")
       seen.push_back(gm->cloneBall && gm->cloneBall->transform()->parent() == gm->player->playerBallHand.get() ? "ball in server's hand"
                                                                                                                : "?");
@@ -54,8 +59,14 @@ TEST_F(GameManagerTest, SetUpRunsInItsOrderWithEachStepsEffect) {
   EXPECT_EQ(Opponent()->receives, 1);
   EXPECT_EQ(Opponent()->serves, 0);
   EXPECT_EQ(LiveCamera(), "ServiceCamera");
-  EXPECT_FALSE(HudUI::Current()->joystick->activeSelf());
-  EXPECT_FALSE(HudUI::Current()->serviceBtns->activeSelf());
+  EXPECT_EQ(CameraTarget(), "player");
+  EXPECT_TRUE(PlayerInView());
+  for (auto* group : {HudUI::Current()->serviceBtns.get(), HudUI::Current()->hudButtons.get(), HudUI::Current()->dinkBtns.get(),
+                      HudUI::Current()->joystick.get()})
+    EXPECT_FALSE(group->activeSelf()) << group->name();
+  // The serve is announced once, as the last thing the set-up does, over the match's music.
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"serve start"}));
+  EXPECT_EQ(Music(), "gameplay");
   EXPECT_EQ(MatchConductor::Instance()->cloneBall(), gm->cloneBall.get());
   EXPECT_EQ(MatchConductor::Instance()->aiHitter(), Opponent()->hitter.get());
 }
@@ -67,6 +78,7 @@ TEST_F(GameManagerTest, OpponentServingGivesTheNormalCameraAndTheOpponentsServe)
   RunUntilServed();
   EXPECT_EQ(Opponent()->serves, 1);
   EXPECT_EQ(LiveCamera(), "NormalCamera");
+  EXPECT_EQ(CameraTarget(), "player");
   EXPECT_EQ(gm->cloneBall->transform()->parent(), Opponent()->hand.get());
 }
 

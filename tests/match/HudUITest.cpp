@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "audio/SoundClips.h"
+#include "audio/SoundManager.h"
 #include "engine/core/FindObjects.h"
 #include "engine/render/Volume.h"
 #include "engine/ui/UISystem.h"
@@ -82,7 +84,13 @@ TEST_F(HudUITest, PauseContinuePauseQuit) {
   vars->isMatchStarted = true;
   vars->currentLevelSelected = 4;
   GameDataAccessor::gameData->lastEnvSelected = 2;
+  // The sound service of the start-up scene, playing the match's music.
+  engine::GameObject* soundObject = engine::GameObject::Create("SoundManager");
+  engine::DontDestroyOnLoad(soundObject);
+  auto* sound = soundObject->AddComponent<SoundManager>();
+  sound->soundClips = engine::Resources::Load<SoundClips>("SoundClips");
   Step();
+  sound->PlayGameplayMusic(false);
   auto& ui = engine::Run::Get<engine::UISystem>();
 
   ASSERT_TRUE(ui.Press(hud->pauseBtn.get())) << ui.lastPressFailure();
@@ -111,6 +119,11 @@ TEST_F(HudUITest, PauseContinuePauseQuit) {
   EXPECT_EQ(vars->currentLevelSelected, 2);
   Step();
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), HudUI::kMenuScene);
+  // The menu's music takes over (its fade in has begun).
+  EXPECT_EQ(sound->currentMusic, sound->soundClips->musicClips.mainMenuMusic);
+  RunSeconds(2.0);
+  EXPECT_TRUE(sound->IsMusicPlaying());
+  EXPECT_EQ(sound->currentMusic, sound->soundClips->musicClips.mainMenuMusic);
   EXPECT_EQ(log->Count(engine::LogType::Error), 0);
 }
 

@@ -2,11 +2,17 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundManager.h"
 #include "content/Content.h"
 #include "content/Match.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "match/CameraManager.h"
 #include "match/CutsceneManager.h"
 #include "match/GameManager.h"
@@ -119,6 +125,56 @@ class MatchFixture : public testing_support::RunTest {
     GameManager* gm = GameManager::Instance();
     auto* cam = gm && gm->camManager ? gm->camManager->GetCurrentCamera() : nullptr;
     return cam ? cam->gameObject()->name() : "";
+  }
+
+  // What the live camera follows and aims at: "player" when both are the player's hitter.
+  std::string CameraTarget() const {
+    GameManager* gm = GameManager::Instance();
+    auto* cam = gm && gm->camManager ? gm->camManager->GetCurrentCamera() : nullptr;
+    if (!cam) return "";
+    engine::Transform* hitter = gm->player && gm->player->hitting ? gm->player->hitting->transform() : nullptr;
+    if (!cam->Follow && !cam->LookAt) return "none";
+    return hitter && cam->Follow.get() == hitter && cam->LookAt.get() == hitter ? "player" : "other";
+  }
+
+  // Whether the picture shows the player: their chest projects inside the screen, in front.
+  bool PlayerInView() const {
+    GameManager* gm = GameManager::Instance();
+    engine::Camera* cam = engine::Camera::main();
+    if (!gm || !cam || !gm->player || !gm->player->hitting) return false;
+    const engine::Vector3 p = cam->WorldToScreenPoint(gm->player->hitting->transform()->position() + engine::Vector3(0, 1.1f, 0));
+    return p.z > 0.f && p.x >= 0.f && p.y >= 0.f && p.x <= engine::Screen::width() && p.y <= engine::Screen::height();
+  }
+
+  // The effects the sound service started, by what they are, oldest first ("win", "lose",
+  // "serve start", "click", else "other").
+  std::vector<std::string> Sounds() const {
+    std::vector<std::string> out;
+    auto* silent = dynamic_cast<engine::SilentAudioBackend*>(&engine::Run::Get<engine::AudioSystem>().backend());
+    SoundManager* sound = SoundManager::Instance();
+    if (!silent || !sound || !sound->soundClips) return out;
+    const SFXClips& c = sound->soundClips->sfxClips;
+    for (const auto& shot : silent->oneShotHistory()) {
+      const auto& k = shot.clip;
+      out.push_back(k == c.winSound ? "win" : k == c.loseSound ? "lose" : k == c.matchStartSound ? "serve start"
+                                                                : k == c.buttonClick ? "click" : "other");
+    }
+    return out;
+  }
+  // Only the effects started since the given count of Sounds().
+  std::vector<std::string> SoundsSince(size_t from) const {
+    auto all = Sounds();
+    return from < all.size() ? std::vector<std::string>(all.begin() + static_cast<long>(from), all.end())
+                             : std::vector<std::string>{};
+  }
+
+  // The music that plays: "menu", "gameplay", "" when none (a fade to silence counts as none
+  // once it has stopped the track).
+  std::string Music() const {
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound || !sound->soundClips || !sound->IsMusicPlaying()) return "";
+    const MusicClips& m = sound->soundClips->musicClips;
+    return sound->currentMusic == m.mainMenuMusic ? "menu" : sound->currentMusic == m.gamePlayMusic ? "gameplay" : "other";
   }
 
   RuntimeVariables* vars = nullptr;

@@ -110,6 +110,39 @@ TEST_F(TopBarTest, ScoreScreenShowsAndPopsTheScore) {
   EXPECT_FLOAT_EQ(t->localScale().x, 1.f);
 }
 
+// The card's first frame already shows the new score (it showed the last point's for a frame),
+// and any score sits evenly round the dash: each number against it, none past its own box.
+TEST_F(TopBarTest, TheScoreCardIsRightFromItsFirstFrameAndEvenAroundTheDash) {
+  MakeCanvas();
+  Step();
+  vars->playerScore = 0;
+  vars->aiScore = 6;
+  score->gameObject()->SetActive(true);
+  EXPECT_EQ(score->playerTxt->text(), "0") << "before the card's first update";
+  EXPECT_EQ(score->aiTextMesh->text(), "6");
+  engine::Text* dash = score->transform()->Find("Card/Dash/Text")->gameObject()->GetComponent<engine::Text>();
+  ASSERT_NE(dash, nullptr);
+  // The drawn extent of a text on the screen, from its box, alignment and width.
+  auto extent = [](engine::Text* t) {
+    auto* rt = engine::RectTransform::Of(t->gameObject());
+    const engine::Rect r = rt->ScreenRect();
+    const float w = t->preferredWidth() * rt->ScreenScale();
+    EXPECT_LE(w, r.width + 0.5f) << t->text() << " runs past its box";
+    if (t->alignment == engine::TextAnchor::MiddleRight) return std::pair{r.x + r.width - w, r.x + r.width};
+    if (t->alignment == engine::TextAnchor::MiddleLeft) return std::pair{r.x, r.x + w};
+    return std::pair{r.x + (r.width - w) * 0.5f, r.x + (r.width + w) * 0.5f};
+  };
+  for (auto [p, a] : {std::pair{"0", "11"}, std::pair{"4", "2"}, std::pair{"11", "10"}}) {
+    score->UpdatePlayerScore(p);
+    score->UpdateAIScore(a);
+    Step(30);  // the pops are over
+    const auto left = extent(score->playerTxt.get()), mid = extent(dash), right = extent(score->aiTextMesh.get());
+    const float gapLeft = mid.first - left.second, gapRight = right.first - mid.second;
+    EXPECT_GT(gapLeft, 5.f) << p << " - " << a;
+    EXPECT_NEAR(gapLeft, gapRight, 2.f) << p << " - " << a;
+  }
+}
+
 // A name is plain text: markup stays as typed and a long one is cut to the space it has.
 TEST_F(TopBarTest, LongOrOddNamesStayPlainAndFit) {
   GameDataAccessor::gameData->playerSelectedName = "<color=red>Maximiliana-Theodora</color>\x07";

@@ -44,6 +44,7 @@ TEST_F(WinPanelTest, ContinueMovesOrEndsTheTournamentAndActsOnce) {
     vars->playerScore = 11;
     vars->isMatchStarted = true;
     WinPanel* panel = Panel(c.type);
+    SoundManager::Instance()->PlayGameplayMusic(false);
     Step(2);
     // Pressed twice before the menu loads.
     panel->continueBtn->onClick.Invoke();
@@ -56,6 +57,8 @@ TEST_F(WinPanelTest, ContinueMovesOrEndsTheTournamentAndActsOnce) {
     Step();
     ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), content::kUIScene);
+    RunSeconds(2.0);
+    EXPECT_EQ(Music(), "menu");
   }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/players/OpponentFixture.h"
+#include "tests/support/BodyLook.h"
 
 using engine::Vector3;
 using opponent_test::OpponentTest;
@@ -13,6 +14,7 @@ TEST_F(AiPlayerTest, BodyUnderTheHitterWithItsMarkers) {
   MakeOpponent({1, 0, 6});
   engine::GameObject* body = ai->body.get();
   ASSERT_TRUE(body);
+  EXPECT_EQ(testing_support::BodyCharacter(body), 3) << "the drawn opponent's body";
   EXPECT_EQ(body->transform()->parent(), ai->aiHit->transform());
   EXPECT_EQ(body->transform()->GetSiblingIndex(), 0);
   EXPECT_EQ(body->transform()->localPosition(), Vector3(0));
@@ -28,7 +30,7 @@ TEST_F(AiPlayerTest, BadCharacterIndexFallsBackToTheFirst) {
   for (int index : {-1, 99}) {
     runtime->aiSelectedNum = index;
     MakeOpponent({1, 0, 6});
-    EXPECT_TRUE(ai->body);
+    EXPECT_EQ(testing_support::BodyCharacter(ai->body.get()), 0) << index;
     EXPECT_TRUE(ai->aiPlayerHand);
     GameActions::PlayerInstantiate();  // the avatar rebind asks for the same index
     EXPECT_TRUE(animator->runtimeAnimatorController());

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "rally/GameActions.h"
 #include "tests/players/PlayerScene.h"
+#include "tests/support/BodyLook.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ TEST_F(PlayerTest, CreationBuildsTheSavedBodyAndWiresTheArm) {
   GameDataAccessor::gameData->lastCharacterSelected = 3;
   Build({1.f, 0.f, -6.f});
   ASSERT_NE(player->body.get(), nullptr);
+  EXPECT_EQ(testing_support::BodyCharacter(player->body.get()), 3) << "the saved character's body";
   EXPECT_EQ(player->body->transform()->parent(), mover);
   EXPECT_EQ(mover->GetChild(0), player->body->transform()) << "the body is the hitter object's first child";
   ASSERT_NE(player->aim.get(), nullptr);
@@ -41,7 +43,7 @@ TEST_F(PlayerTest, ASavedCharacterOutOfRangeFallsBackToTheFirst) {
   }
   GameDataAccessor::gameData->lastCharacterSelected = 1000;
   Build({0.f, 0.f, -6.f});
-  EXPECT_NE(player->body.get(), nullptr) << "character 0's body stands in";
+  EXPECT_EQ(testing_support::BodyCharacter(player->body.get()), 0) << "character 0's body stands in";
 }
 
 TEST_F(PlayerTest, StateEntryPointsActivateTheirStateThenAim) {

@@ -38,6 +38,9 @@ void RunTest::SetUp() {
   engine::Application::ClearQuitRequest();
   engine::Application::SetHeadless(true);
   engine::Application::SetPersistentDataPath(TempDir().string());
+  // What an earlier test registered (a stand-in asset, template or scene) must not reach this one.
+  engine::Resources::ClearRegistrations();
+  engine::SceneManager::ClearRegistrations();
   if (registerProject) registerProject();
   log = new LogCapture();
 }
