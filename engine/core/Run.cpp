@@ -8,29 +8,39 @@
 
 namespace engine {
 
-namespace {
-struct SystemSet {
+struct Run::Systems {
   std::map<std::type_index, std::unique_ptr<System>> owned;
-  std::vector<System*> ordered;
+  std::vector<System*> ordered;  // by Order, for the frame hooks
+  std::vector<System*> created;  // in order of creation, for the teardown
 };
-SystemSet& Systems() {
-  static SystemSet s;
-  return s;
-}
+
+namespace {
 std::vector<std::function<void()>>& Resetters() {
   static std::vector<std::function<void()>> r;
   return r;
 }
 }  // namespace
 
-void Run::Reset() {
-  World::Get().Clear();
-  auto& s = Systems();
+Run::Systems& Run::Set() {
+  // Never freed: a system going at exit, or a static destroyed after the teardown, may still look
+  // one up, and must then find nothing rather than freed memory.
+  static Systems* set = new Systems;
+  // Left to static destruction, the systems would go in the map's order with the lookups still
+  // pointing at them; they go the way Reset takes them instead.
+  static struct AtExit {
+    ~AtExit() { DestroySystems(); }
+  } atExit;
+  return *set;
+}
+
+void Run::DestroySystems() {
+  auto& s = Set();
   ++generation_;
-  // Systems go in reverse order of creation: later ones may lean on earlier ones.
-  while (!s.ordered.empty()) {
-    System* last = s.ordered.back();
-    s.ordered.pop_back();
+  // Later systems may lean on earlier ones (one made in another's constructor is made first).
+  while (!s.created.empty()) {
+    System* last = s.created.back();
+    s.created.pop_back();
+    s.ordered.erase(std::remove(s.ordered.begin(), s.ordered.end(), last), s.ordered.end());
     for (auto it = s.owned.begin(); it != s.owned.end(); ++it)
       if (it->second.get() == last) {
         // Out of the set before it goes, so that nothing it calls on the way finds it.
@@ -42,7 +52,13 @@ void Run::Reset() {
       }
   }
   s.owned.clear();
+  s.ordered.clear();
   ++generation_;
+}
+
+void Run::Reset() {
+  World::Get().Clear();
+  DestroySystems();
   for (auto& r : Resetters()) r();
   Log::ResetListeners();
 }
@@ -52,20 +68,21 @@ bool Run::OnReset(std::function<void()> resetter) {
   return true;
 }
 
-const std::vector<System*>& Run::systems() { return Systems().ordered; }
+const std::vector<System*>& Run::systems() { return Set().ordered; }
 
 void Run::Add(std::type_index type, std::unique_ptr<System> system) {
-  auto& s = Systems();
+  auto& s = Set();
   System* raw = system.get();
   s.owned[type] = std::move(system);
   ++generation_;
   auto pos = std::upper_bound(s.ordered.begin(), s.ordered.end(), raw,
                               [](System* a, System* b) { return a->Order() < b->Order(); });
   s.ordered.insert(pos, raw);
+  s.created.push_back(raw);
 }
 
 System* Run::FindByType(std::type_index type) {
-  auto& s = Systems();
+  auto& s = Set();
   auto it = s.owned.find(type);
   return it == s.owned.end() ? nullptr : it->second.get();
 }

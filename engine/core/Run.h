@@ -45,7 +45,8 @@ class Run {
     Add(typeid(T), std::move(owned));
     return *raw;
   }
-  // Remembered per type until a system is added or the run is reset: many look theirs up every frame.
+  // Remembered per type until a system is added or one goes: many look theirs up every frame.
+  // Null once the system is gone, on Reset or at the end of the process.
   template <class T>
   static T* Find() {
     static std::uint64_t seen = 0;
@@ -59,10 +60,14 @@ class Run {
   static const std::vector<System*>& systems();
 
  private:
+  struct Systems;
   // Bumped whenever the set of systems changes.
   static inline std::uint64_t generation_ = 1;
+  static Systems& Set();
   static void Add(std::type_index type, std::unique_ptr<System> system);
   static System* FindByType(std::type_index type);
+  // Last made first, each out of the set before it goes; Reset and the end of the process share it.
+  static void DestroySystems();
 };
 
 }  // namespace engine
