@@ -112,7 +112,8 @@ engine::GameObject* BuildHud() {
   engine::RectTransform::Of(panel)->Stretch();
   ui::Panel(panel, pal::Dim, 0.f);
   engine::GameObject* card = ui::Element("Card", panel->transform(), ui::kCentre, ui::kCentre, {0, 0}, kLayout.pausePanelSize);
-  // The same dark card, light title and blue main button as the guide, score and result cards.
+  // The same dark card, light title and blue main button as the guide, score and result cards;
+  // Quit takes a steel face, as the usual button face all but vanishes on the dark card.
   ui::Panel(card, pal::PanelDark, 36.f);
   engine::GameObject* title = ui::Element("Title", card->transform(), ui::kTop, ui::kTop, {0, -30}, {700, 120});
   ui::Label("Text", title->transform(), "PAUSED", 64.f, pal::TextLight);
@@ -120,7 +121,7 @@ engine::GameObject* BuildHud() {
   hud->continueBtn = ui::TextButton("ContinueButton", card->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {bx, 60},
                                     kLayout.panelButtonSize, "CONTINUE", pal::AccentBlue, pal::TextLight);
   hud->quitBtn = ui::TextButton("QuitButton", card->transform(), {0.5f, 0.f}, {0.5f, 0.f}, {-bx, 60},
-                                kLayout.panelButtonSize, "QUIT", pal::ButtonFace, pal::TextLight);
+                                kLayout.panelButtonSize, "QUIT", pal::Steel, pal::TextLight);
   panel->SetActive(false);
   hud->warningPanel = panel;
   return root;
