@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "match/UIManager.h"
 #include "tools/Autopilot.h"
+#include "tools/HeadlessRun.h"
 
 using namespace engine;
 
@@ -45,11 +46,7 @@ void BM_HeadlessMatchBudgets(benchmark::State& state) {
   steps.reserve(1 << 20);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    Run::Reset();
-    Application::SetHeadless(true);
-    std::filesystem::remove_all(dir);
-    Application::SetPersistentDataPath(dir.string());
-    content::RegisterAll();
+    StartHeadlessRun(dir.string());
     SceneManager::LoadSceneNow(content::kStartupScene);
     SceneManager::LoadSceneNow(content::kGamePlayScene);
     SceneManager::LoadSceneNow(content::kEnvScene, LoadSceneMode::Additive);

@@ -10,6 +10,7 @@
 #include "data/RuntimeVariables.h"
 #include "match/UIManager.h"
 #include "tools/Autopilot.h"
+#include "tools/HeadlessRun.h"
 
 using namespace engine;
 
@@ -17,11 +18,7 @@ namespace {
 
 // A run as the game starts it, saving into a folder of its own.
 void StartRun(const std::filesystem::path& dir) {
-  Run::Reset();
-  Application::SetHeadless(true);
-  std::filesystem::remove_all(dir);
-  Application::SetPersistentDataPath(dir.string());
-  content::RegisterAll();
+  StartHeadlessRun(dir.string());
   SceneManager::LoadSceneNow(content::kStartupScene);
   Loop::Frame(1.0 / 64.0);
 }

@@ -10,15 +10,11 @@
 #include "engine/Engine.h"
 #include "match/GameManager.h"
 #include "tools/Autopilot.h"
+#include "tools/HeadlessRun.h"
 
 MatchTranscript PlaySeededMatch(std::uint64_t seed, double frameTime, const std::string& dataDir, int maxPoints,
                                 double limitSeconds) {
-  engine::Run::Reset();
-  engine::Application::SetHeadless(true);
-  std::error_code ignored;
-  std::filesystem::remove_all(dataDir, ignored);
-  engine::Application::SetPersistentDataPath(dataDir);
-  content::RegisterAll();
+  StartHeadlessRun(dataDir);
   engine::Random::InitState(seed);
   engine::SceneManager::LoadSceneNow(content::kStartupScene);
   content::PrepareQuickMatch();
@@ -50,6 +46,7 @@ MatchTranscript PlaySeededMatch(std::uint64_t seed, double frameTime, const std:
   out.seconds = t;
   GameManager::stepHook = previousHook;
   engine::Run::Reset();
+  std::error_code ignored;
   std::filesystem::remove_all(dataDir, ignored);
   return out;
 }

@@ -19,6 +19,18 @@ bool Fail(std::string& why, int fd = -1) {
   if (fd >= 0) ::close(fd);
   return false;
 }
+
+// An open descriptor is kept only if it names a regular file; otherwise it is closed with the
+// reason. A device, FIFO or folder under a data file's name is never read or written.
+bool KeepIfRegular(int fd, struct stat& st, std::string& why) {
+  if (::fstat(fd, &st) != 0) return Fail(why, fd);
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    why = "it is not a regular file";
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 bool ReadRegular(const std::string& path, std::string& out, std::string& why, std::size_t maxBytes) {
@@ -31,12 +43,7 @@ bool ReadRegular(const std::string& path, std::string& out, std::string& why, st
     return Fail(why);
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return Fail(why, fd);
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    why = "it is not a regular file";
-    return false;
-  }
+  if (!KeepIfRegular(fd, st, why)) return false;
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     ::close(fd);
     why = fmt::format("it is larger than {} bytes", maxBytes);
@@ -105,12 +112,7 @@ bool Append(const std::string& path, const std::string& text, std::string& why, 
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
   if (fd < 0) return Fail(why);
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return Fail(why, fd);
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    why = "it is not a regular file";
-    return false;
-  }
+  if (!KeepIfRegular(fd, st, why)) return false;
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
