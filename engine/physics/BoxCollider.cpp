@@ -38,4 +38,11 @@ ShapeDescription BoxCollider::Describe() const {
   return d;
 }
 
+ShapeInputs BoxCollider::Inputs() const {
+  ShapeInputs in;
+  in.Put(0, center);
+  in.Put(3, size);
+  return in;
+}
+
 }  // namespace engine

@@ -12,6 +12,7 @@ class BoxCollider final : public Collider {
   Bounds bounds() const override;
   Vector3 ClosestPoint(const Vector3& p) const override;
   ShapeDescription Describe() const override;
+  ShapeInputs Inputs() const override;
   // Half sizes in world units (scale applied).
   Vector3 WorldHalfExtents() const;
 };

@@ -69,4 +69,13 @@ ShapeDescription CapsuleCollider::Describe() const {
   return d;
 }
 
+ShapeInputs CapsuleCollider::Inputs() const {
+  ShapeInputs in;
+  in.Put(0, center);
+  in.Put(3, radius);
+  in.Put(4, height);
+  in.Put(5, direction);
+  return in;
+}
+
 }  // namespace engine

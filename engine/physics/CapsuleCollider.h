@@ -14,6 +14,7 @@ class CapsuleCollider final : public Collider {
   Bounds bounds() const override;
   Vector3 ClosestPoint(const Vector3& p) const override;
   ShapeDescription Describe() const override;
+  ShapeInputs Inputs() const override;
   // The two centres of the caps in world space and the world radius.
   void WorldSegment(Vector3& a, Vector3& b, float& worldRadius) const;
 };

@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -18,6 +20,19 @@ struct ShapeDescription {
   int direction = 1;     // capsule: 0 x, 1 y, 2 z
   Vector3 offset{0};     // local centre in world units (scale applied, rotation not)
   bool operator==(const ShapeDescription&) const = default;
+};
+
+// The collider's own numbers its description is worked out from, besides its transform's scale,
+// kept bit for bit: while they and the transform stay as they were, so does the description, and
+// the physics world need not work it out again to see that nothing changed.
+struct ShapeInputs {
+  std::array<std::uint32_t, 8> bits{};
+  void Put(int slot, float v) { std::memcpy(&bits[static_cast<size_t>(slot)], &v, sizeof v); }
+  void Put(int slot, int v) { bits[static_cast<size_t>(slot)] = static_cast<std::uint32_t>(v); }
+  void Put(int slot, const Vector3& v) {
+    for (int i = 0; i < 3; ++i) Put(slot + i, v[i]);
+  }
+  bool operator==(const ShapeInputs&) const = default;
 };
 
 // A collision shape on an object: solid (other shapes bounce off it, casts hit it) or a trigger
@@ -42,6 +57,8 @@ class Collider : public Component {
 
   // The shape in world units, for the physics world.
   virtual ShapeDescription Describe() const = 0;
+  // Every field of the collider that Describe() reads.
+  virtual ShapeInputs Inputs() const = 0;
   // The shape's centre in world space.
   Vector3 WorldCenter() const;
 

@@ -111,11 +111,15 @@ bool Heard(Collider* c) {
 struct PhysicsWorld::Entry {
   std::uint64_t id = 0;
   Collider* collider = nullptr;
+  Transform* transform = nullptr;  // the collider's, for as long as it lives
   Ref<Collider> ref;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when it is a body's shape
   Rigidbody* body = nullptr;
   ShapeDescription desc;
+  // At transform version describedAt, with these inputs, the collider described itself as desc.
+  ShapeInputs inputs;
+  std::uint64_t describedAt = ~0ull;
   bool trigger = false;
   int layer = 0;
   std::uint64_t matrix = 0;
@@ -193,7 +197,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  for (auto& [id, e] : entries_) Unlink(*e);
+  for (auto& e : entries_) Unlink(*e);
   for (Rigidbody* b : bodies_) b->body_ = nullptr;
   entries_.clear();
   byCollider_.clear();
@@ -209,9 +213,10 @@ void PhysicsWorld::AddCollider(Collider* c) {
   auto e = std::make_unique<Entry>();
   e->id = nextId_++;
   e->collider = c;
+  e->transform = c->transform();
   e->ref = c;
   byCollider_[c] = e.get();
-  entries_[e->id] = std::move(e);
+  entries_.push_back(std::move(e));
   structureDirty_ = true;
   ++bodyAnswers_;
 }
@@ -222,7 +227,9 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   const std::uint64_t id = it->second->id;
   Unlink(*it->second);
   byCollider_.erase(it);
-  entries_.erase(id);
+  const auto at = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                   [](const std::unique_ptr<Entry>& e, std::uint64_t key) { return e->id < key; });
+  entries_.erase(at);
   // A collider that goes away while touching raises no exit.
   std::erase_if(triggerPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
   std::erase_if(collisionPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
@@ -237,7 +244,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* b) {
-  for (auto& [id, e] : entries_)
+  for (auto& e : entries_)
     if (e->body == b) {
       Unlink(*e);
       e->built = false;
@@ -298,6 +305,10 @@ void PhysicsWorld::Rebuild(Entry& e, Rigidbody* body) {
   Unlink(e);
   Collider* c = e.collider;
   e.desc = c->Describe();
+  // A description that is not equal to itself (a NaN in it) never matches, so it is rebuilt at
+  // every sync, as comparing afresh would.
+  e.describedAt = e.desc == e.desc ? e.transform->version() : ~0ull;
+  e.inputs = c->Inputs();
   e.trigger = c->isTrigger;
   e.layer = c->gameObject()->layer();
   e.matrix = MatrixVersion();
@@ -346,7 +357,7 @@ void PhysicsWorld::Rebuild(Entry& e, Rigidbody* body) {
 }
 
 void PhysicsWorld::PlaceFromTransform(Entry& e) {
-  Transform* t = e.collider->transform();
+  Transform* t = e.transform;
   const Quaternion rot = t->rotation();
   const Vector3 pos = t->position() + rot * e.desc.offset;
   btTransform bt;
@@ -366,21 +377,21 @@ void PhysicsWorld::Sync(bool force) {
   if (!force && !structureDirty_ && Transform::changeCount() == lastChange_ && matrixSeen_ == MatrixVersion()) return;
   // Trigger flags are plain fields: a flag that moved since the last sync can change which
   // collider is a body's shape.
-  for (auto& [id, e] : entries_)
+  for (auto& e : entries_)
     if (e->ref && e->collider->isTrigger != e->trigger) {
       ++bodyAnswers_;
       break;
     }
-  for (auto& [id, e] : entries_) {
+  for (auto& e : entries_) {
     if (!e->ref) continue;
     Collider* c = e->collider;
     Rigidbody* body = CachedMainBodyFor(*e);
-    const bool stale = !e->built || body != e->body || c->Describe() != e->desc || c->isTrigger != e->trigger ||
+    const bool stale = !e->built || body != e->body || !SameShape(*e) || c->isTrigger != e->trigger ||
                        c->gameObject()->layer() != e->layer || e->matrix != MatrixVersion() ||
                        (body && (body->isKinematic != (btRigidBody::upcast(e->object.get())->getInvMass() == 0)));
     if (stale) {
       Rebuild(*e, body);
-    } else if (c->transform()->version() != e->version) {
+    } else if (e->transform->version() != e->version) {
       PlaceFromTransform(*e);
     }
   }
@@ -389,13 +400,26 @@ void PhysicsWorld::Sync(bool force) {
   lastChange_ = Transform::changeCount();
 }
 
+// The description depends only on the collider's inputs and its transform's scale, and the scale
+// only moves with the transform's version: while both are as they were when the description last
+// matched, it still does.
+bool PhysicsWorld::SameShape(Entry& e) {
+  const std::uint64_t version = e.transform->version();
+  const ShapeInputs inputs = e.collider->Inputs();
+  if (version == e.describedAt && inputs == e.inputs) return true;
+  if (e.collider->Describe() != e.desc) return false;
+  e.describedAt = version;
+  e.inputs = inputs;
+  return true;
+}
+
 // Only the Bullet step and the write-back ran since the full sync at the step's start: no shape,
 // body, layer or trigger flag can have changed, only transforms (children of moved bodies among
 // them), so the placements are all that needs bringing up to date.
 void PhysicsWorld::PlaceMoved() {
   if (Transform::changeCount() != lastChange_) {
-    for (auto& [id, e] : entries_)
-      if (e->ref && e->built && e->collider->transform()->version() != e->version) PlaceFromTransform(*e);
+    for (auto& e : entries_)
+      if (e->ref && e->built && e->transform->version() != e->version) PlaceFromTransform(*e);
   }
   matrixSeen_ = MatrixVersion();
   lastChange_ = Transform::changeCount();
@@ -404,12 +428,12 @@ void PhysicsWorld::PlaceMoved() {
 void PhysicsWorld::FixedStep() {
   Sync(true);
   const float dt = Time::fixedDeltaTime();
-  for (auto& [id, e] : entries_) {
+  for (auto& e : entries_) {
     Rigidbody* b = e->body;
     if (!b || !b->body_) continue;
     btRigidBody* rb = b->body_;
     if (b->pendingMove_) {
-      Transform* t = e->collider->transform();
+      Transform* t = e->transform;
       t->set_position(*b->pendingMove_);
       b->pendingMove_.reset();
       PlaceFromTransform(*e);
@@ -434,12 +458,12 @@ void PhysicsWorld::FixedStep() {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (auto& [id, e] : entries_) {
+  for (auto& e : entries_) {
     Rigidbody* b = e->body;
     if (!b || !b->body_ || b->isKinematic) continue;
     const btTransform& bt = b->body_->getWorldTransform();
     const Quaternion rot = Gl(bt.getRotation());
-    Transform* t = e->collider->transform();
+    Transform* t = e->transform;
     t->SetPositionAndRotation(Gl(bt.getOrigin()) - rot * e->desc.offset, rot);
     e->version = t->version();
   }
@@ -500,7 +524,7 @@ class ById {
  private:
   template <class Entries>
   void Gather(const Entries& entries) {
-    for (auto& [id, e] : entries) colliders_[id] = e->collider;
+    for (auto& e : entries) colliders_[e->id] = e->collider;
   }
   std::map<std::uint64_t, Collider*> colliders_;
 };
@@ -547,13 +571,13 @@ void PhysicsWorld::DispatchTriggers() {
   };
   std::vector<TriggerCandidate> candidates;
   candidates.reserve(entries_.size());
-  for (auto& [id, e] : entries_) {
+  for (auto& e : entries_) {
     btCollisionObject* object = e->object.get();
     auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
     if (proxy && proxy->leaf && e->ref) candidates.push_back({object, proxy, LayerMask::Bit(e->layer)});
   }
   std::vector<Touch> touches;
-  for (auto& [id, e] : entries_) {
+  for (auto& e : entries_) {
     if (!e->trigger || !e->object || !e->ref) continue;
     Collider* c = e->collider;
     OverlapCollector cb;

@@ -57,6 +57,8 @@ class PhysicsWorld final : public System {
   void Rebuild(Entry& e, Rigidbody* body);
   void Unlink(Entry& e);
   void PlaceFromTransform(Entry& e);
+  // Whether the collider still describes itself as when its Bullet object was built.
+  bool SameShape(Entry& e);
   void WriteBack();
   void PlaceMoved();
   void DispatchTriggers();
@@ -71,9 +73,10 @@ class PhysicsWorld final : public System {
   std::unique_ptr<btConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-  // By id, the order in which the colliders joined: Bullet gets its objects, and the contacts go
-  // out, in the same order in every run, whatever the memory addresses.
-  std::map<std::uint64_t, std::unique_ptr<Entry>> entries_;
+  // Sorted by id, the order in which the colliders joined: Bullet gets its objects, and the
+  // contacts go out, in the same order in every run, whatever the memory addresses. A vector,
+  // since it is walked several times a step and changes seldom.
+  std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<const Collider*, Entry*> byCollider_;
   std::vector<Rigidbody*> bodies_;
   std::uint64_t nextId_ = 1;

@@ -35,4 +35,11 @@ ShapeDescription SphereCollider::Describe() const {
   return d;
 }
 
+ShapeInputs SphereCollider::Inputs() const {
+  ShapeInputs in;
+  in.Put(0, center);
+  in.Put(3, radius);
+  return in;
+}
+
 }  // namespace engine

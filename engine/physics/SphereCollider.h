@@ -12,6 +12,7 @@ class SphereCollider final : public Collider {
   Bounds bounds() const override;
   Vector3 ClosestPoint(const Vector3& p) const override;
   ShapeDescription Describe() const override;
+  ShapeInputs Inputs() const override;
   float WorldRadius() const;
 };
 
