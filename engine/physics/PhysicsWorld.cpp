@@ -126,6 +126,9 @@ struct PhysicsWorld::Entry {
   std::uint64_t version = ~0ull;  // transform version last placed into or read from Bullet
   std::uint64_t placedAt = 0;     // the narrow phase that first sees its latest placement
   bool built = false;
+  // Whether Bullet's broadphase holds the bounds its last full bounds update worked out at the
+  // object's present placement (only for objects without a body: Bullet never moves those).
+  bool boundsFresh = false;
   // MainBodyFor's answer, valid while mainBodyAt is the world's current answer stamp.
   Rigidbody* mainBody = nullptr;
   std::uint64_t mainBodyAt = 0;
@@ -187,12 +190,40 @@ class StepDispatcher final : public btCollisionDispatcher {
 };
 }  // namespace
 
+namespace {
+// Bullet's world, with its per-step bounds update passing over what cannot have moved.
+class StepWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Bullet works out every object's bounds afresh each step. An object without a body moves only
+  // when the physics world places it, which updates its bounds at once; until it is placed again
+  // those are still exactly what working them out would give, so it is handed them as they are
+  // (the broadphase is still told of each object in the same order, as its bookkeeping expects).
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* object = m_collisionObjects[i];
+      if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+      auto* e = static_cast<PhysicsWorld::Entry*>(object->getUserPointer());
+      if (e && e->boundsFresh) {
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+        m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+      } else {
+        updateSingleAabb(object);
+        if (e && !e->body) e->boundsFresh = true;
+      }
+    }
+  }
+};
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<StepDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(Bt(Physics::gravity()));
 }
 
@@ -368,7 +399,12 @@ void PhysicsWorld::PlaceFromTransform(Entry& e) {
     rb->setInterpolationWorldTransform(bt);
     rb->setCenterOfMassTransform(bt);
   }
-  if (e.object->getBroadphaseHandle()) world_->updateSingleAabb(e.object.get());
+  // Bullet's own placement of a new object gives it narrower bounds than its step would.
+  e.boundsFresh = false;
+  if (e.object->getBroadphaseHandle()) {
+    world_->updateSingleAabb(e.object.get());
+    e.boundsFresh = !e.body;
+  }
   e.version = t->version();
   e.placedAt = static_cast<StepDispatcher*>(dispatcher_.get())->narrowPhase;
 }
