@@ -31,26 +31,37 @@ void Transform::Touched() {
   for (Transform* c : children_) c->Touched();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+const glm::mat4& Transform::WorldMatrix() const {
   if (worldMatrixVersion_ != version_) {
     const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                             glm::scale(glm::mat4(1), localScale_);
-    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrix_ = parent_ ? parent_->WorldMatrix() * local : local;
     worldMatrixVersion_ = version_;
   }
   return worldMatrix_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const {
+const glm::mat4& Transform::InverseWorldMatrix() const {
   if (inverseWorldMatrixVersion_ != version_) {
-    inverseWorldMatrix_ = glm::inverse(localToWorldMatrix());
+    inverseWorldMatrix_ = glm::inverse(WorldMatrix());
     inverseWorldMatrixVersion_ = version_;
   }
   return inverseWorldMatrix_;
 }
 
+glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
+glm::mat4 Transform::worldToLocalMatrix() const { return InverseWorldMatrix(); }
+
+// Read far more often than written (every pose, trigger and aim reads it), so it is kept like the
+// matrices: the same product, worked out once per version.
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  if (worldPositionVersion_ != version_ || worldPositionParent_ != parent_) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldPositionVersion_ = version_;
+    worldPositionParent_ = parent_;
+  }
+  return worldPosition_;
 }
 
 void Transform::set_position(const Vector3& p) {
@@ -188,15 +199,13 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
   set_rotation(q * rotation());
 }
 
-Vector3 Transform::TransformPoint(const Vector3& p) const {
-  return Vector3(localToWorldMatrix() * glm::vec4(p, 1));
-}
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(WorldMatrix() * glm::vec4(p, 1)); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return Vector3(worldToLocalMatrix() * glm::vec4(p, 1));
+  return Vector3(InverseWorldMatrix() * glm::vec4(p, 1));
 }
-Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * glm::vec4(v, 0)); }
+Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(WorldMatrix() * glm::vec4(v, 0)); }
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-  return Vector3(worldToLocalMatrix() * glm::vec4(v, 0));
+  return Vector3(InverseWorldMatrix() * glm::vec4(v, 0));
 }
 
 }  // namespace engine

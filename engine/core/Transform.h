@@ -83,11 +83,18 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  const glm::mat4& WorldMatrix() const;
+  const glm::mat4& InverseWorldMatrix() const;
   // World pose worked out at a version, since every change of this transform or a parent moves it.
+  // The position also remembers the parent it was worked out under: teardown detaches objects
+  // without moving their version, and the position must then read as the local one again.
   mutable glm::mat4 worldMatrix_{1};
   mutable glm::mat4 inverseWorldMatrix_{1};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Vector3 worldScale_{1};
+  mutable Vector3 worldPosition_{0};
+  mutable const Transform* worldPositionParent_ = nullptr;
+  mutable std::uint64_t worldPositionVersion_ = ~0ull;
   mutable std::uint64_t worldScaleVersion_ = ~0ull;
   mutable std::uint64_t worldMatrixVersion_ = ~0ull;
   mutable std::uint64_t inverseWorldMatrixVersion_ = ~0ull;
