@@ -115,7 +115,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
   }
   parent_ = p;
-  World::HierarchyChanged();
+  World::TreeChanged();
   if (p) {
     p->children_.push_back(this);
     if (p->gameObject()->scene() != gameObject()->scene()) World::Get().MoveToScene(gameObject(), p->gameObject()->scene());
@@ -158,7 +158,7 @@ void Transform::SetSiblingIndex(int index) {
   index = std::max(0, std::min(index, static_cast<int>(ch.size())));
   ch.insert(ch.begin() + index, this);
   ++g_changes;
-  World::HierarchyChanged();
+  World::TreeChanged();
 }
 
 void Transform::SetAsLastSibling() {

@@ -262,7 +262,7 @@ void World::DestroyNow(GameObject* go) {
     auto& ch = p->children_;
     ch.erase(std::remove(ch.begin(), ch.end(), go->transform()), ch.end());
     go->transform()->parent_ = nullptr;
-    HierarchyChanged();
+    TreeChanged();
   }
   // Children first, so no object outlives the parent that points at it.
   std::vector<std::unique_ptr<GameObject>> owned;
@@ -419,7 +419,7 @@ void World::Clear() {
     }
   scenes_.clear();
   StructureChanged();
-  HierarchyChanged();
+  TreeChanged();
   active_ = nullptr;
   persistent_ = nullptr;
   buildTargets_.clear();

@@ -39,6 +39,13 @@ class World {
   // active-in-hierarchy answer until it moves.
   static std::uint64_t hierarchyStamp() { return hierarchyStamp_; }
   static void HierarchyChanged() { ++hierarchyStamp_; }
+  // Bumped whenever a parent or a sibling order changes (an active flag does not move it): lists
+  // of what lies below an object, inactive parts included, keep their answer until it moves.
+  static std::uint64_t treeStamp() { return treeStamp_; }
+  static void TreeChanged() {
+    ++treeStamp_;
+    HierarchyChanged();
+  }
 
   void Register(std::unique_ptr<GameObject> go, Scene* scene);
   void MoveToScene(GameObject* go, Scene* scene);
@@ -88,6 +95,7 @@ class World {
  private:
   static inline std::uint64_t structureVersion_ = 1;
   static inline std::uint64_t hierarchyStamp_ = 1;
+  static inline std::uint64_t treeStamp_ = 1;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;

@@ -20,11 +20,11 @@ bool TouchController::connected() const {
 }
 
 const TouchController::Controls& TouchController::controls() const {
-  if (controls_.structure != World::structureVersion() || controls_.hierarchy != World::hierarchyStamp()) {
+  if (controls_.structure != World::structureVersion() || controls_.tree != World::treeStamp()) {
     controls_.sticks = gameObject()->GetComponentsInChildren<OnScreenJoystick>(true);
     controls_.buttons = gameObject()->GetComponentsInChildren<OnScreenButton>(true);
     controls_.structure = World::structureVersion();
-    controls_.hierarchy = World::hierarchyStamp();
+    controls_.tree = World::treeStamp();
   }
   return controls_;
 }

@@ -28,10 +28,11 @@ class TouchController final : public Component, public VirtualInputDevice {
 
  private:
   // The controls below, inactive ones too, in depth-first order; found again only when an
-  // object, a component or the hierarchy changed, since the input system reads them every frame.
+  // object, a component, a parent or a sibling order changed, since the input system reads them
+  // every frame (and menus switch objects on and off often).
   struct Controls {
     std::uint64_t structure = 0;
-    std::uint64_t hierarchy = 0;
+    std::uint64_t tree = 0;
     std::vector<OnScreenJoystick*> sticks;
     std::vector<OnScreenButton*> buttons;
   };

@@ -27,12 +27,17 @@
 namespace engine {
 
 namespace {
-std::vector<Canvas*> RootCanvases() {
-  std::vector<Canvas*> out;
-  for (Canvas* c : ObjectsWith<Canvas>())
-    if (c->gameObject()->activeInHierarchy() && c->enabled() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+// By sorting order, canvases of one order in load then creation order. Worked out every frame
+// into the caller's buffer: there are only a handful, so each goes in after every canvas that
+// does not sort above it (what a stable sort gives) without the sort's scratch allocation.
+void RootCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* c : ObjectsWith<Canvas>()) {
+    if (!c->gameObject()->activeInHierarchy() || !c->enabled() || !c->isRootCanvas()) continue;
+    auto at = out.end();
+    while (at != out.begin() && c->sortingOrder < (*(at - 1))->sortingOrder) --at;
+    out.insert(at, c);
+  }
 }
 
 // Depth-first in sibling order: later siblings and children draw over earlier ones.
@@ -84,15 +89,17 @@ ImU32 ToImColor(const Color& c) {
 
 std::vector<Graphic*> UISystem::DrawList() {
   std::vector<Graphic*> out;
-  for (Canvas* c : RootCanvases()) Walk(c->transform(), out);
+  std::vector<Canvas*> roots;
+  RootCanvases(roots);
+  for (Canvas* c : roots) Walk(c->transform(), out);
   return out;
 }
 
 const UISystem::Layout& UISystem::LayoutOf(Canvas* canvas) {
-  if (layoutStructure_ != World::structureVersion() || layoutHierarchy_ != World::hierarchyStamp()) {
+  if (layoutStructure_ != World::structureVersion() || layoutTree_ != World::treeStamp()) {
     layouts_.clear();
     layoutStructure_ = World::structureVersion();
-    layoutHierarchy_ = World::hierarchyStamp();
+    layoutTree_ = World::treeStamp();
   }
   auto it = layouts_.find(canvas);
   if (it == layouts_.end()) {
@@ -107,8 +114,9 @@ const UISystem::Layout& UISystem::LayoutOf(Canvas* canvas) {
 // The canvases are active, so a piece below one is reached exactly when it is active in the
 // hierarchy. Fitting and arranging move and size rectangles only, so the lists hold throughout.
 void UISystem::ResolveLayout() {
-  for (Canvas* c : RootCanvases()) {
-    const Layout layout = LayoutOf(c);
+  RootCanvases(roots_);
+  for (Canvas* c : roots_) {
+    const Layout& layout = LayoutOf(c);
     for (ContentSizeFitter* f : layout.fitters)
       if (f->enabled() && f->gameObject()->activeInHierarchy()) Fit(f);
     for (LayoutGroup* g : layout.groups)

@@ -75,10 +75,12 @@ class UISystem final : public System {
   Vector2 pressPosition_{0};
   Vector2 lastPointer_{0};
   std::string lastFailure_;
-  // Worked out again only when an object, a component or the hierarchy changes.
+  // Worked out again only when an object, a component, a parent or a sibling order changes.
   std::unordered_map<const Canvas*, Layout> layouts_;
   std::uint64_t layoutStructure_ = 0;
-  std::uint64_t layoutHierarchy_ = 0;
+  std::uint64_t layoutTree_ = 0;
+  // The frame's root canvases, kept to spare an allocation a frame.
+  std::vector<Canvas*> roots_;
 };
 
 }  // namespace engine
