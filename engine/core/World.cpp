@@ -15,9 +15,9 @@
 
 namespace engine {
 
-void SafeCall(Component* c, const char* hook, const std::function<void()>& fn) {
+void LogHookException(Component* c, const char* hook) {
   try {
-    fn();
+    throw;
   } catch (const std::exception& e) {
     Log::Exception(fmt::format("{} in {}.{}: {}", "Exception", c ? c->ClassName() : "?", hook, e.what()));
   } catch (...) {

@@ -130,7 +130,18 @@ class World {
   PhaseList lateUpdates_;
 };
 
-// Calls a lifecycle hook, turning an escaping exception into a logged one.
-void SafeCall(Component* c, const char* hook, const std::function<void()>& fn);
+// Logs the exception being handled as escaped from `hook` of `c`; for SafeCall's catch.
+void LogHookException(Component* c, const char* hook);
+
+// Calls a lifecycle hook, turning an escaping exception into a logged one. A template, so that
+// the thousands of hook calls a frame make no std::function each.
+template <class F>
+void SafeCall(Component* c, const char* hook, F&& fn) {
+  try {
+    fn();
+  } catch (...) {
+    LogHookException(c, hook);
+  }
+}
 
 }  // namespace engine
