@@ -107,6 +107,17 @@ bool Heard(Collider* c) {
 }
 }  // namespace
 
+namespace {
+// One narrow-phase test of a trigger against a collider without a body, with the placements both
+// had: while neither is placed again its answer stands.
+struct TriggerTest {
+  std::uint64_t other = 0;
+  std::uint64_t otherPose = 0;
+  std::uint64_t selfPose = 0;
+  bool touching = false;
+};
+}  // namespace
+
 // One enabled collider's Bullet object and what it was built from.
 struct PhysicsWorld::Entry {
   std::uint64_t id = 0;
@@ -125,6 +136,7 @@ struct PhysicsWorld::Entry {
   std::uint64_t matrix = 0;
   std::uint64_t version = ~0ull;  // transform version last placed into or read from Bullet
   std::uint64_t placedAt = 0;     // the narrow phase that first sees its latest placement
+  std::uint64_t pose = 0;         // new, from a count shared by all entries, at every placement
   bool built = false;
   // Whether Bullet's broadphase holds the bounds its last full bounds update worked out at the
   // object's present placement (only for objects without a body: Bullet never moves those).
@@ -137,6 +149,8 @@ struct PhysicsWorld::Entry {
   mutable bool heard = false;
   mutable std::uint64_t heardStructure = 0;
   mutable std::uint64_t heardHierarchy = 0;
+  // A trigger's tests of the last step against colliders without a body.
+  std::vector<TriggerTest> triggerTests;
 };
 
 namespace {
@@ -407,6 +421,7 @@ void PhysicsWorld::PlaceFromTransform(Entry& e) {
   }
   e.version = t->version();
   e.placedAt = static_cast<StepDispatcher*>(dispatcher_.get())->narrowPhase;
+  e.pose = ++poses_;
 }
 
 void PhysicsWorld::Sync(bool force) {
@@ -418,17 +433,21 @@ void PhysicsWorld::Sync(bool force) {
       ++bodyAnswers_;
       break;
     }
-  for (auto& e : entries_) {
-    if (!e->ref) continue;
-    Collider* c = e->collider;
-    Rigidbody* body = CachedMainBodyFor(*e);
-    const bool stale = !e->built || body != e->body || !SameShape(*e) || c->isTrigger != e->trigger ||
-                       c->gameObject()->layer() != e->layer || e->matrix != MatrixVersion() ||
-                       (body && (body->isKinematic != (btRigidBody::upcast(e->object.get())->getInvMass() == 0)));
+  const std::uint64_t matrix = MatrixVersion();
+  for (auto& entry : entries_) {
+    Entry& e = *entry;
+    if (!e.ref) continue;
+    Collider* c = e.collider;
+    Rigidbody* body = CachedMainBodyFor(e);
+    const std::uint64_t version = e.transform->version();
+    const bool stale = !e.built || body != e.body || c->isTrigger != e.trigger || c->gameObject()->layer() != e.layer ||
+                       e.matrix != matrix ||
+                       (body && (body->isKinematic != (btRigidBody::upcast(e.object.get())->getInvMass() == 0))) ||
+                       !SameShape(e, version);
     if (stale) {
-      Rebuild(*e, body);
-    } else if (e->transform->version() != e->version) {
-      PlaceFromTransform(*e);
+      Rebuild(e, body);
+    } else if (version != e.version) {
+      PlaceFromTransform(e);
     }
   }
   structureDirty_ = false;
@@ -439,8 +458,7 @@ void PhysicsWorld::Sync(bool force) {
 // The description depends only on the collider's inputs and its transform's scale, and the scale
 // only moves with the transform's version: while both are as they were when the description last
 // matched, it still does.
-bool PhysicsWorld::SameShape(Entry& e) {
-  const std::uint64_t version = e.transform->version();
+bool PhysicsWorld::SameShape(Entry& e, std::uint64_t version) {
   const ShapeInputs inputs = e.collider->Inputs();
   if (version == e.describedAt && inputs == e.inputs) return true;
   if (e.collider->Describe() != e.desc) return false;
@@ -576,19 +594,40 @@ struct TriggerCandidate {
 
 // What a contact test of the trigger would report, without walking Bullet's bounding volume
 // trees: the world holds few colliders, so checking each one's broadphase volume against the
-// trigger's bounds finds the same candidates for less. The narrow phase is Bullet's own.
+// trigger's bounds finds the same candidates for less. The narrow phase is Bullet's own; its
+// answer for two colliders without a body depends only on their shapes and placements, and a
+// test leaves nothing behind in the world, so while neither was placed again last step's answer
+// is taken instead of testing again (zones lying still on the court are most of the tests).
 void TriggerOverlaps(const std::vector<TriggerCandidate>& candidates, btCollisionWorld& world,
                      PhysicsWorld::Entry& trigger, OverlapCollector& cb) {
   btCollisionObject* self = trigger.object.get();
   btVector3 lo, hi;
   self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+  // This step's tests, gathered apart while the last step's are read, in storage kept between calls.
+  thread_local std::vector<TriggerTest> tests;
+  tests.clear();
   for (const TriggerCandidate& other : candidates) {
     if (other.object == self || (other.layerBit & cb.mask) == 0 || !Intersect(other.proxy->leaf->volume, bounds) ||
         !cb.needsCollision(other.proxy))
       continue;
+    auto* e = static_cast<PhysicsWorld::Entry*>(other.object->getUserPointer());
+    const bool still = !trigger.body && !e->body;
+    if (still) {
+      const auto last = std::find_if(trigger.triggerTests.begin(), trigger.triggerTests.end(), [&](const TriggerTest& t) {
+        return t.other == e->id && t.otherPose == e->pose && t.selfPose == trigger.pose;
+      });
+      if (last != trigger.triggerTests.end()) {
+        if (last->touching && std::find(cb.found.begin(), cb.found.end(), e) == cb.found.end()) cb.found.push_back(e);
+        tests.push_back(*last);
+        continue;
+      }
+    }
+    const size_t before = cb.found.size();
     world.contactPairTest(self, other.object, cb);
+    if (still) tests.push_back({e->id, e->pose, trigger.pose, cb.found.size() > before});
   }
+  trigger.triggerTests.assign(tests.begin(), tests.end());
 }
 }  // namespace
 

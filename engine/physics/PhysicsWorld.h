@@ -57,8 +57,9 @@ class PhysicsWorld final : public System {
   void Rebuild(Entry& e, Rigidbody* body);
   void Unlink(Entry& e);
   void PlaceFromTransform(Entry& e);
-  // Whether the collider still describes itself as when its Bullet object was built.
-  bool SameShape(Entry& e);
+  // Whether the collider, its transform at version, still describes itself as when its Bullet
+  // object was built.
+  bool SameShape(Entry& e, std::uint64_t version);
   void WriteBack();
   void PlaceMoved();
   void DispatchTriggers();
@@ -80,6 +81,7 @@ class PhysicsWorld final : public System {
   std::unordered_map<const Collider*, Entry*> byCollider_;
   std::vector<Rigidbody*> bodies_;
   std::uint64_t nextId_ = 1;
+  std::uint64_t poses_ = 0;
   std::uint64_t lastChange_ = ~0ull;
   std::uint64_t matrixSeen_ = 0;
   bool structureDirty_ = true;

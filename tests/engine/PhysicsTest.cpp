@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,71 @@ TEST_F(PhysicsTest, QueriesSeeObjectsMovedByTheirTransformAtOnce) {
   EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
   box->gameObject()->SetActive(false);
   EXPECT_FALSE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit, 10.f));
+}
+
+// A collider's size, centre or axis edited in place, with nothing moved, reshapes it at the next
+// physics step: rays see the new surface and a trigger grown over a resting ball hears it enter.
+TEST_F(PhysicsTest, ShapesEditedInPlaceAreReshapedAtTheNextStep) {
+  struct Case {
+    const char* what;
+    std::function<Collider*(GameObject*)> make;
+    std::function<void(Collider*)> edit;
+    float before, after;  // distance along a ray from x = 3 towards the origin
+  };
+  const std::vector<Case> cases = {
+      {"box size", [](GameObject* go) { return go->AddComponent<BoxCollider>(); },
+       [](Collider* c) { static_cast<BoxCollider*>(c)->size = Vector3(3); }, 2.5f, 1.5f},
+      {"box centre", [](GameObject* go) { return go->AddComponent<BoxCollider>(); },
+       [](Collider* c) { c->center = {1, 0, 0}; }, 2.5f, 1.5f},
+      {"sphere radius", [](GameObject* go) { return go->AddComponent<SphereCollider>(); },
+       [](Collider* c) { static_cast<SphereCollider*>(c)->radius = 1.f; }, 2.5f, 2.f},
+      {"capsule axis",
+       [](GameObject* go) {
+         auto* c = go->AddComponent<CapsuleCollider>();
+         c->radius = 0.25f;
+         return c;
+       },
+       [](Collider* c) { static_cast<CapsuleCollider*>(c)->direction = 0; }, 2.75f, 2.f},
+      {"capsule height",
+       [](GameObject* go) {
+         auto* c = go->AddComponent<CapsuleCollider>();
+         c->radius = 0.25f;
+         c->direction = 0;
+         return c;
+       },
+       [](Collider* c) { static_cast<CapsuleCollider*>(c)->height = 4.f; }, 2.f, 1.f},
+  };
+  for (const Case& k : cases) {
+    auto* go = GameObject::Create(k.what);
+    go->set_layer(kWall);
+    Collider* c = k.make(go);
+    Step(2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {-1, 0, 0}, hit, 10.f)) << k.what;
+    EXPECT_NEAR(hit.distance, k.before, 1e-2f) << k.what;
+    k.edit(c);
+    Step(2);
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {-1, 0, 0}, hit, 10.f)) << k.what;
+    EXPECT_NEAR(hit.distance, k.after, 1e-2f) << k.what;
+    DestroyImmediate(go);
+  }
+
+  // The ball rests by the zone's edge, within its bounds but apart from it, until the zone grows.
+  auto* zone = Box("Zone", {0, 1, 0}, {1, 1, 1}, kZone, true);
+  auto* ears = zone->gameObject()->AddComponent<Recorder>();
+  auto* ball = Sphere("Ball", {0.58f, 1.58f, 0}, 0.1f, kBall);
+  Step(4);
+  EXPECT_EQ(ears->Count("enter:Ball"), 0);
+  zone->size = Vector3(1.1f);
+  Step(2);
+  EXPECT_EQ(ears->Count("enter:Ball"), 1);
+  zone->size = Vector3(1);
+  Step(2);
+  EXPECT_EQ(ears->Count("exit:Ball"), 1);
+  // Moved closer, still by the edge, it touches again.
+  ball->transform()->set_position({0.55f, 1.55f, 0});
+  Step(2);
+  EXPECT_EQ(ears->Count("enter:Ball"), 2);
 }
 
 TEST_F(PhysicsTest, BoundsAndClosestPoints) {
