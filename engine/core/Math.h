@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -85,11 +87,19 @@ inline float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& 
   return glm::dot(axis, glm::cross(from, to)) < 0.f ? -a : a;
 }
 
+// A turn about a unit axis. Most Euler angles in a pose are exactly 0, and a turn of +0 is the
+// identity sin and cos would give (cos 0 = 1, sin +0 = +0 times each axis component), so those
+// skip the two calls. A -0 takes the full path: its sine is -0 and signs the axis.
+inline Quaternion TurnAbout(float radians, const Vector3& axis) {
+  if (std::bit_cast<std::uint32_t>(radians) == 0u) return Quaternion(1, 0, 0, 0);
+  return glm::angleAxis(radians, axis);
+}
+
 // Rotation from Euler angles in degrees: about z, then x, then y.
 inline Quaternion Euler(float x, float y, float z) {
-  Quaternion qx = glm::angleAxis(x * Deg2Rad, Right);
-  Quaternion qy = glm::angleAxis(y * Deg2Rad, Up);
-  Quaternion qz = glm::angleAxis(z * Deg2Rad, Forward);
+  Quaternion qx = TurnAbout(x * Deg2Rad, Right);
+  Quaternion qy = TurnAbout(y * Deg2Rad, Up);
+  Quaternion qz = TurnAbout(z * Deg2Rad, Forward);
   return qy * qx * qz;
 }
 inline Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }

@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <cstring>
+
 #include "tests/support/TestRun.h"
 
 using namespace engine;
@@ -65,4 +67,20 @@ TEST_F(TransformTest, OnlyARealChangeMovesTheVersions) {
   EXPECT_NE(parent->version(), parentVersion);
   EXPECT_NE(child->version(), childVersion);
   ExpectNear(child->position(), {1, 2, 4});
+}
+
+// Euler turns skip the sine and cosine for angles of exactly +0; every angle must still give the
+// very bits of the full product, signed zeros and the tiniest angles included.
+TEST(EulerTurn, MatchesTheFullProductBitForBit) {
+  auto full = [](float x, float y, float z) {
+    return glm::angleAxis(y * math::Deg2Rad, math::Up) * glm::angleAxis(x * math::Deg2Rad, math::Right) *
+           glm::angleAxis(z * math::Deg2Rad, math::Forward);
+  };
+  const float angles[] = {0.f, -0.f, 1e-44f, -1e-44f, 8.f, -160.f, 90.f, 180.f, 359.9f};
+  for (float x : angles)
+    for (float y : angles)
+      for (float z : angles) {
+        const Quaternion a = math::Euler(x, y, z), b = full(x, y, z);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << x << " " << y << " " << z;
+      }
 }
