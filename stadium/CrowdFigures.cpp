@@ -51,7 +51,7 @@ SpectatorPose PoseFor(float typeReaction, float t) {
 void CrowdFigures::Start() {
   auto* copies = GetComponent<engine::MeshInstances>();
   auto* reactions = GetComponent<CrowdReactions>();
-  if (!copies || !reactions || !reactions->spectators.empty()) return;
+  if (!copies || !reactions || reactions->spectatorCount() != 0) return;
   // Every figure is placed at its seat as built: the bottom centre of the figure.
   const engine::Quaternion towards = glm::quatLookAt(glm::normalize(facing), engine::Vector3(0, 1, 0));
   for (const auto& copy : copies->instances) reactions->AddSpectator(engine::Vector3(copy.placement[3]), towards);
@@ -60,7 +60,7 @@ void CrowdFigures::Start() {
 void CrowdFigures::LateUpdate() {
   auto* copies = GetComponent<engine::MeshInstances>();
   auto* reactions = GetComponent<CrowdReactions>();
-  if (!copies || !reactions || reactions->spectators.size() != copies->instances.size()) return;
+  if (!copies || !reactions || reactions->spectatorCount() != copies->instances.size()) return;
   auto* renderer = engine::Run::Find<engine::Renderer>();
   const bool drawn = renderer && renderer->isOpen() && renderer->drawsThisFrame();
   if (!drawn && !moveWhenNotDrawn) return;
@@ -68,8 +68,9 @@ void CrowdFigures::LateUpdate() {
   const engine::Vector3 up(0, 1, 0);
   const engine::Vector3 ahead = glm::normalize(facing);
   const engine::Vector3 side = glm::normalize(glm::cross(up, ahead));
+  const std::vector<AudienceReaction>& spectators = reactions->spectators();
   for (size_t i = 0; i < copies->instances.size(); ++i) {
-    const AudienceReaction& s = reactions->spectators[i];
+    const AudienceReaction& s = spectators[i];
     // Each figure plays its reaction from its own trigger, a little out of step with the rest.
     const SpectatorPose pose =
         PoseFor(s.animator.typeReaction, now - s.animator.triggeredAt + 0.37f * static_cast<float>(i % 7));

@@ -34,17 +34,44 @@ void AudienceReaction::StepBlends(float dt) {
     if (!LerpReactionValue(dt)) --blends;
 }
 
+namespace {
+// Earliest time on top.
+bool Later(const std::pair<float, std::uint32_t>& a, const std::pair<float, std::uint32_t>& b) {
+  return a.first > b.first;
+}
+// Frames of waiting blend steps before every seat catches up anyway.
+constexpr std::size_t kLongestRecord = 256;
+}  // namespace
+
 void CrowdReactions::AddSpectator(const engine::Vector3& position, const engine::Quaternion& rotation) {
   AudienceReaction r;
   r.fixedPosition = position;
   r.fixedRotation = rotation;
-  spectators.push_back(r);
+  seats_.push_back(r);
 }
 
-void CrowdReactions::Update() {
-  const float dt = engine::Time::deltaTime();
-  const float now = engine::Time::time();
-  for (AudienceReaction& s : spectators) {
+std::vector<AudienceReaction>& CrowdReactions::spectators() {
+  CatchUpAll();
+  return seats_;
+}
+
+void CrowdReactions::CatchUp(std::size_t seat, std::size_t end) {
+  AudienceReaction& s = seats_[seat];
+  // Without a new reaction a finished blend stays finished, so the rest of the record is idle.
+  for (std::size_t f = synced_[seat]; f < end && s.blends > 0; ++f) s.StepBlends(steps_[f]);
+  synced_[seat] = static_cast<std::uint32_t>(end);
+}
+
+void CrowdReactions::CatchUpAll() {
+  // Seats added since the record began have nothing waiting.
+  for (std::size_t i = 0; i < synced_.size() && i < seats_.size(); ++i) CatchUp(i, steps_.size());
+  steps_.clear();
+  synced_.assign(seats_.size(), 0);
+}
+
+void CrowdReactions::StepAll(float dt, float now) {
+  CatchUpAll();
+  for (AudienceReaction& s : seats_) {
     // Routines started in earlier frames take this frame's step first.
     if (s.blends > 0) s.StepBlends(dt);
     if (!s.started) {
@@ -59,4 +86,37 @@ void CrowdReactions::Update() {
       if (s.nextReactionAt <= now) s.nextReactionAt = now + s.interval;
     }
   }
+  due_.clear();
+  for (std::size_t i = 0; i < seats_.size(); ++i) due_.emplace_back(seats_[i].nextReactionAt, static_cast<std::uint32_t>(i));
+  std::make_heap(due_.begin(), due_.end(), Later);
+  scheduled_ = seats_.size();
+}
+
+void CrowdReactions::Update() {
+  const float dt = engine::Time::deltaTime();
+  const float now = engine::Time::time();
+  if (scheduled_ != seats_.size()) {
+    StepAll(dt, now);
+    return;
+  }
+  // The steps of StepAll, regrouped: every seat's blend steps and reactions keep their order,
+  // and nothing but the reactions' draws is shared between seats.
+  steps_.push_back(dt);
+  dueNow_.clear();
+  while (!due_.empty() && now >= due_.front().first) {
+    std::pop_heap(due_.begin(), due_.end(), Later);
+    dueNow_.push_back(due_.back().second);
+    due_.pop_back();
+  }
+  std::sort(dueNow_.begin(), dueNow_.end());
+  for (const std::uint32_t i : dueNow_) {
+    CatchUp(i, steps_.size());  // this frame's blend step comes before the new reaction
+    AudienceReaction& s = seats_[i];
+    s.SortingMethod(dt, now);
+    s.nextReactionAt += s.interval;
+    if (s.nextReactionAt <= now) s.nextReactionAt = now + s.interval;
+    due_.emplace_back(s.nextReactionAt, i);
+    std::push_heap(due_.begin(), due_.end(), Later);
+  }
+  if (steps_.size() >= kLongestRecord) CatchUpAll();
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -40,15 +42,43 @@ struct AudienceReaction {
   bool LerpReactionValue(float dt);
 };
 
-// The whole crowd of one stand section in one component: one update steps every spectator, so
-// hundreds of them cost one call a frame, not one each. How they look is for the drawing side
-// (CrowdFigures) to decide from each spectator's animator values.
+// The whole crowd of one stand section in one component, so hundreds of spectators cost one
+// call a frame, not one each. How they look is for the drawing side (CrowdFigures) to decide
+// from each spectator's animator values.
+//
+// Only a few spectators react in a given frame, and a blend between reactions is seen only by
+// whoever reads the values (the drawing, when drawn). So a frame visits just the spectators
+// whose reaction is due, and the others' blend steps wait, with each frame's step length, until
+// the spectators are read, the spectator reacts again or the record grows long: the waiting
+// steps are then taken one by one as the frames would have taken them, to the same values.
 class CrowdReactions : public engine::Behaviour {
  public:
   CrowdReactions() = default;
-  std::vector<AudienceReaction> spectators;
 
   // Seats a spectator (world pose); it starts reacting at the next frame.
   void AddSpectator(const engine::Vector3& position, const engine::Quaternion& rotation);
+  // Every spectator in seat order, brought up to the last frame.
+  std::vector<AudienceReaction>& spectators();
+  std::size_t spectatorCount() const { return seats_.size(); }
   void Update() override;
+
+ private:
+  // Every spectator in seat order, as when they first start.
+  void StepAll(float dt, float now);
+  // Takes the seat's waiting blend steps up to (not including) frame `end` of the record.
+  void CatchUp(std::size_t seat, std::size_t end);
+  void CatchUpAll();
+
+  std::vector<AudienceReaction> seats_;
+  // The step length of each frame since the record began, and per seat the first frame whose
+  // blend step it has not taken yet.
+  std::vector<float> steps_;
+  std::vector<std::uint32_t> synced_;
+  // Next reaction times as a min-heap of (time, seat); a frame takes the due ones in seat order,
+  // since each reaction draws from the shared random source in the order a walk over every seat
+  // would.
+  std::vector<std::pair<float, std::uint32_t>> due_;
+  std::vector<std::uint32_t> dueNow_;
+  // How many seats the heap holds; a seat added since sends the next frame through StepAll.
+  std::size_t scheduled_ = 0;
 };

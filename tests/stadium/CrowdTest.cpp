@@ -26,7 +26,7 @@ TEST_F(CrowdTest, EverySpectatorReactsAtOnceThenOnItsOwnInterval) {
   Step();
   const float firstAt = engine::Time::time();
   std::vector<float> intervals;
-  for (const AudienceReaction& s : crowd->spectators) {
+  for (const AudienceReaction& s : crowd->spectators()) {
     EXPECT_EQ(s.animator.reactionTriggers, 1);
     EXPECT_GE(s.targetReactionValue, 100.f);
     EXPECT_LE(s.targetReactionValue, 105.f);
@@ -41,7 +41,7 @@ TEST_F(CrowdTest, EverySpectatorReactsAtOnceThenOnItsOwnInterval) {
   // Ten seconds on, each has reacted once per interval passed, plus the first.
   RunSeconds(10.0);
   const float now = engine::Time::time();
-  for (const AudienceReaction& s : crowd->spectators) {
+  for (const AudienceReaction& s : crowd->spectators()) {
     const int expected = 1 + static_cast<int>(std::floor((now - firstAt) / s.interval));
     EXPECT_EQ(s.animator.reactionTriggers, expected) << s.interval;
   }
@@ -52,7 +52,7 @@ TEST_F(CrowdTest, EverySpectatorReactsAtOnceThenOnItsOwnInterval) {
   CrowdReactions* again = Crowd(40);
   Step();
   std::vector<float> twice;
-  for (const AudienceReaction& s : again->spectators) twice.push_back(s.interval);
+  for (const AudienceReaction& s : again->spectators()) twice.push_back(s.interval);
   std::sort(twice.begin(), twice.end());
   EXPECT_EQ(twice, intervals);
 }
@@ -60,14 +60,14 @@ TEST_F(CrowdTest, EverySpectatorReactsAtOnceThenOnItsOwnInterval) {
 TEST_F(CrowdTest, ASecondReactionComesExactlyOneIntervalAfterTheFirst) {
   CrowdReactions* crowd = Crowd(1);
   Step();
-  const float interval = crowd->spectators[0].interval;
+  const float interval = crowd->spectators()[0].interval;
   const float first = engine::Time::time();
   while (engine::Time::time() + 1e-4f < first + interval) {
-    EXPECT_EQ(crowd->spectators[0].animator.reactionTriggers, 1);
+    EXPECT_EQ(crowd->spectators()[0].animator.reactionTriggers, 1);
     Step();
   }
   Step();
-  EXPECT_EQ(crowd->spectators[0].animator.reactionTriggers, 2);
+  EXPECT_EQ(crowd->spectators()[0].animator.reactionTriggers, 2);
 }
 
 TEST_F(CrowdTest, TheBlendMovesByItsSpeedHoldsWhilePausedAndSnapsNearTheTarget) {
@@ -100,6 +100,70 @@ TEST_F(CrowdTest, TheBlendMovesByItsSpeedHoldsWhilePausedAndSnapsNearTheTarget) 
   ADD_FAILURE() << "no seed drew reaction 103";
 }
 
+// Every spectator stepped every frame, as a crowd with no waiting would: the reference below.
+class EveryFrameCrowd : public engine::Behaviour {
+ public:
+  std::vector<AudienceReaction> seats;
+  void Update() override {
+    const float dt = engine::Time::deltaTime(), now = engine::Time::time();
+    for (AudienceReaction& s : seats) {
+      if (s.blends > 0) s.StepBlends(dt);
+      if (!s.started) {
+        s.started = true;
+        s.interval = engine::Random::Range(2.f, 5.f);
+        s.nextReactionAt = now;
+      }
+      if (now >= s.nextReactionAt) {
+        s.SortingMethod(dt, now);
+        s.nextReactionAt += s.interval;
+        if (s.nextReactionAt <= now) s.nextReactionAt = now + s.interval;
+      }
+    }
+  }
+};
+
+// The blends between reactions are worked out only when the spectators are read: a crowd read
+// once at the end must hold the very values of one stepped every frame, through changes of game
+// speed, a pause, a seat added on the way and runs longer than the waiting record.
+TEST_F(CrowdTest, BlendsReadLateEqualBlendsSteppedEveryFrame) {
+  auto play = [&](bool reference) {
+    engine::Run::Reset();
+    engine::Random::InitState(11);
+    auto* go = engine::GameObject::Create("Crowd");
+    CrowdReactions* crowd = reference ? nullptr : go->AddComponent<CrowdReactions>();
+    EveryFrameCrowd* eager = reference ? go->AddComponent<EveryFrameCrowd>() : nullptr;
+    auto seat = [&](float x) {
+      if (crowd)
+        crowd->AddSpectator({x, 0, 0}, engine::math::Identity);
+      else
+        eager->seats.emplace_back().fixedPosition = {x, 0, 0};
+    };
+    for (int i = 0; i < 30; ++i) seat(float(i));
+    const float speeds[] = {1.f, 0.5f, 0.f, 2.f, 1.f};
+    for (int phase = 0; phase < 5; ++phase) {
+      engine::Time::set_timeScale(speeds[phase]);
+      for (int f = 0; f < 300; ++f) {
+        if (phase == 3 && f == 10) seat(99);
+        Step();
+      }
+    }
+    engine::Time::set_timeScale(1);
+    return crowd ? crowd->spectators() : eager->seats;
+  };
+  const std::vector<AudienceReaction> late = play(false), everyFrame = play(true);
+  ASSERT_EQ(late.size(), 31u);
+  ASSERT_EQ(everyFrame.size(), 31u);
+  for (size_t i = 0; i < late.size(); ++i) {
+    const AudienceReaction &a = late[i], &b = everyFrame[i];
+    EXPECT_EQ(a.currentReactionValue, b.currentReactionValue) << i;
+    EXPECT_EQ(a.targetReactionValue, b.targetReactionValue) << i;
+    EXPECT_EQ(a.animator.typeReaction, b.animator.typeReaction) << i;
+    EXPECT_EQ(a.animator.reactionTriggers, b.animator.reactionTriggers) << i;
+    EXPECT_EQ(a.blends, b.blends) << i;
+    EXPECT_EQ(a.nextReactionAt, b.nextReactionAt) << i;
+  }
+}
+
 TEST_F(CrowdTest, WhilePausedNoReactionComesAndTheFiguresStayOnTheirSeats) {
   // Two figures of one box each, facing +z, seated 1 m apart.
   auto mesh = std::make_shared<engine::Mesh>();
@@ -122,8 +186,8 @@ TEST_F(CrowdTest, WhilePausedNoReactionComesAndTheFiguresStayOnTheirSeats) {
     return std::pair{lo, hi};
   };
   Step();
-  ASSERT_EQ(crowd->spectators.size(), 2u);
-  EXPECT_EQ(crowd->spectators[1].fixedPosition, engine::Vector3(1, 0, 0));
+  ASSERT_EQ(crowd->spectators().size(), 2u);
+  EXPECT_EQ(crowd->spectators()[1].fixedPosition, engine::Vector3(1, 0, 0));
   // Whatever the reaction, a figure keeps its seat: its lowest point never drops below it and
   // it stays over it.
   for (int i = 0; i < 200; ++i) {
@@ -135,12 +199,12 @@ TEST_F(CrowdTest, WhilePausedNoReactionComesAndTheFiguresStayOnTheirSeats) {
     }
   }
   // A standing reaction lifts the figure.
-  crowd->spectators[0].animator.typeReaction = 102;
-  crowd->spectators[0].blends = 0;
+  crowd->spectators()[0].animator.typeReaction = 102;
+  crowd->spectators()[0].blends = 0;
   engine::Time::set_timeScale(0);
-  const int triggers = crowd->spectators[0].animator.reactionTriggers;
+  const int triggers = crowd->spectators()[0].animator.reactionTriggers;
   Step(64 * 6);
-  EXPECT_EQ(crowd->spectators[0].animator.reactionTriggers, triggers);
+  EXPECT_EQ(crowd->spectators()[0].animator.reactionTriggers, triggers);
   EXPECT_NEAR(bounds(0).first.y, 0.3f, 1e-4f);
   engine::Time::set_timeScale(1);
 }
