@@ -149,8 +149,11 @@ struct PhysicsWorld::Entry {
   mutable bool heard = false;
   mutable std::uint64_t heardStructure = 0;
   mutable std::uint64_t heardHierarchy = 0;
-  // A trigger's tests of the last step against colliders without a body.
+  // A trigger's tests of the last step against colliders without a body, and its bounds as worked
+  // out at placement boundsPose.
   std::vector<TriggerTest> triggerTests;
+  btDbvtVolume triggerBounds;
+  std::uint64_t boundsPose = ~0ull;
 };
 
 namespace {
@@ -443,7 +446,7 @@ void PhysicsWorld::Sync(bool force) {
     const bool stale = !e.built || body != e.body || c->isTrigger != e.trigger || c->gameObject()->layer() != e.layer ||
                        e.matrix != matrix ||
                        (body && (body->isKinematic != (btRigidBody::upcast(e.object.get())->getInvMass() == 0))) ||
-                       !SameShape(e, version);
+                       (!(version == e.describedAt && c->Inputs() == e.inputs) && !SameShape(e, version));
     if (stale) {
       Rebuild(e, body);
     } else if (version != e.version) {
@@ -601,9 +604,13 @@ struct TriggerCandidate {
 void TriggerOverlaps(const std::vector<TriggerCandidate>& candidates, btCollisionWorld& world,
                      PhysicsWorld::Entry& trigger, OverlapCollector& cb) {
   btCollisionObject* self = trigger.object.get();
-  btVector3 lo, hi;
-  self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
-  const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+  if (trigger.boundsPose != trigger.pose) {
+    btVector3 lo, hi;
+    self->getCollisionShape()->getAabb(self->getWorldTransform(), lo, hi);
+    trigger.triggerBounds = btDbvtVolume::FromMM(lo, hi);
+    trigger.boundsPose = trigger.pose;
+  }
+  const btDbvtVolume& bounds = trigger.triggerBounds;
   // This step's tests, gathered apart while the last step's are read, in storage kept between calls.
   thread_local std::vector<TriggerTest> tests;
   tests.clear();
