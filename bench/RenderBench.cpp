@@ -50,7 +50,7 @@ void RunMatch(benchmark::State& state, int level) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const auto dir = std::filesystem::temp_directory_path() / "pickleball_bench_render";
-  const double warmup = 3.0, measured = std::getenv("BENCH_RENDER_SECONDS") ? std::atof(std::getenv("BENCH_RENDER_SECONDS")) : 12.0;
+  const double warmup = std::getenv("BENCH_RENDER_WARMUP") ? std::atof(std::getenv("BENCH_RENDER_WARMUP")) : 3.0, measured = std::getenv("BENCH_RENDER_SECONDS") ? std::atof(std::getenv("BENCH_RENDER_SECONDS")) : 12.0;
   for (auto _ : state) {
     Run::Reset();
     ResetPeak();
@@ -86,6 +86,7 @@ void RunMatch(benchmark::State& state, int level) {
         // A fixed level: the quality manager has chosen by now; hold the level asked for.
         if (auto* q = FindObjectOfType<QualitySettingManager>()) q->set_enabled(false);
         QualitySettings::SetQualityLevel(level);
+        if (const char* sc = std::getenv("BENCH_SCALE")) QualitySettings::SetRenderScale(static_cast<float>(std::atof(sc)));
         pinned = true;
       }
       const double frame = std::chrono::duration<double>(Clock::now() - now).count();

@@ -94,7 +94,7 @@ std::shared_ptr<engine::Mesh> SimpleSphere(float radius) { return engine::Mesh::
 void Limb(const char* name, engine::Transform* joint, float radius, float length,
           const std::shared_ptr<engine::Material>& material) {
   Piece(name, joint, engine::Mesh::Capsule(radius, length), material, Vector3(0.f, -length / 2.f + radius, 0.f),
-        engine::Mesh::Capsule(radius, length, 8));
+        engine::Mesh::Capsule(radius, length, 8, 3));
 }
 
 engine::Transform* Joint(const char* name, engine::Transform* parent, const Vector3& local) {

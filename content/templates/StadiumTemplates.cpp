@@ -112,8 +112,8 @@ void StandRows(Mesh& m, const Vector3& origin, const Vector3& along, const Vecto
 std::pair<std::shared_ptr<Mesh>, int> Figure(bool simple) {
   static const auto fullBody = Mesh::Capsule(0.2f, 0.75f, 8);
   static const auto fullHead = Mesh::Sphere(0.12f, 8, 6);
-  static const auto simpleBody = Mesh::Cylinder(0.19f, 0.7f, 6);
-  static const auto simpleHead = Mesh::Sphere(0.12f, 5, 3);
+  static const auto simpleBody = Mesh::Cylinder(0.19f, 0.7f, 5);
+  static const auto simpleHead = Mesh::Sphere(0.12f, 4, 2);
   const auto& body = simple ? simpleBody : fullBody;
   const auto& head = simple ? simpleHead : fullHead;
   auto figure = Cached(simple ? "CrowdFigureSimple" : "CrowdFigure", [&] {
@@ -121,6 +121,7 @@ std::pair<std::shared_ptr<Mesh>, int> Figure(bool simple) {
     m->name = simple ? "CrowdFigureSimple" : "CrowdFigure";
     m->Append(*body, glm::translate(glm::mat4(1), Vector3(0, 0.45f, 0)), 0);
     m->Append(*head, glm::translate(glm::mat4(1), Vector3(0, 0.95f, 0)), 0);
+    m->closed = true;
     return m;
   });
   return {figure, static_cast<int>(body->vertices.size())};
@@ -277,9 +278,10 @@ constexpr Bowl kBowl{};
 
 // A bowl section of stepped tiers along `along`, rising towards `out` from `origin`.
 std::shared_ptr<Mesh> BowlSection(const std::string& name, const BowlSlots& s, float length, int tiers, float baseHeight,
-                                  const Vector3& along, const Vector3& out, bool roof) {
+                                  const Vector3& along, const Vector3& out, bool roof, bool simple) {
   auto m = std::make_shared<Mesh>();
   m->name = name;
+  m->closed = true;  // blocks only
   m->submeshes.resize(static_cast<size_t>(s.count));
   const Vector3 up(0, 1, 0);
   const Vector3 alongAbs = glm::abs(along), outAbs = glm::abs(out);
@@ -304,9 +306,27 @@ std::shared_ptr<Mesh> BowlSection(const std::string& name, const BowlSlots& s, f
     const float o0 = kBowl.tierDepth * static_cast<float>(t + 1);
     box(s.tierFace, 0, o0 + kBowl.tierDepth * 0.5f, 0, top - 0.04f, length, kBowl.tierDepth);
     box(s.tierTop, 0, o0 + kBowl.tierDepth * 0.5f, top - 0.04f, top, length, kBowl.tierDepth);
-    // Chairs in a row, leaving the aisles free.
-    for (float a = -length * 0.5f + kBowl.chairPitch * 0.5f; a < length * 0.5f; a += kBowl.chairPitch)
-      if (!isAisle(a)) box(s.chairs, a, o0 + kBowl.tierDepth * 0.62f, top, top + 0.42f, kBowl.chairPitch * 0.8f, 0.36f);
+    // Chairs in a row, leaving the aisles free; the simple stand-in seats each run of them as one
+    // bench.
+    float runFrom = 0.f, runTo = 0.f;
+    bool inRun = false;
+    auto bench = [&] {
+      if (inRun) box(s.chairs, (runFrom + runTo) * 0.5f, o0 + kBowl.tierDepth * 0.62f, top, top + 0.42f, runTo - runFrom, 0.36f);
+      inRun = false;
+    };
+    for (float a = -length * 0.5f + kBowl.chairPitch * 0.5f; a < length * 0.5f; a += kBowl.chairPitch) {
+      const float half = kBowl.chairPitch * 0.4f;
+      if (isAisle(a)) {
+        bench();
+      } else if (!simple) {
+        box(s.chairs, a, o0 + kBowl.tierDepth * 0.62f, top, top + 0.42f, kBowl.chairPitch * 0.8f, 0.36f);
+      } else {
+        if (!inRun) runFrom = a - half;
+        runTo = a + half;
+        inRun = true;
+      }
+    }
+    bench();
     // The aisles' steps: a base, a coloured tread and a white nosing.
     for (int i = 0; i <= aisles; ++i) {
       const float a = -length * 0.5f + length * static_cast<float>(i) / static_cast<float>(aisles);
@@ -315,6 +335,7 @@ std::shared_ptr<Mesh> BowlSection(const std::string& name, const BowlSlots& s, f
         const float o = o0 + kBowl.tierDepth * 0.25f + kBowl.tierDepth * 0.5f * static_cast<float>(half);
         box(s.stairsBase, a, o, top - kBowl.tierRise, y + 0.18f, kBowl.aisleWidth, kBowl.tierDepth * 0.5f);
         box(s.stairs, a, o, y + 0.18f, y + 0.22f, kBowl.aisleWidth, kBowl.tierDepth * 0.5f);
+        if (simple) continue;  // the nosing and the rail are too small to see from the court
         box(s.stairsWhite, a, o - kBowl.tierDepth * 0.22f, y + 0.18f, y + 0.23f, kBowl.aisleWidth, 0.06f);
         box(s.stairsColor, a + kBowl.aisleWidth * 0.5f, o, y + 0.18f, y + 0.6f, 0.06f, kBowl.tierDepth * 0.5f);
       }
@@ -343,6 +364,7 @@ std::shared_ptr<Mesh> UmpireTable() {
   constexpr float height = 0.76f, depth = 0.7f, length = 1.9f, topThick = 0.05f, leg = 0.05f;
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "UmpireTable";
+  mesh->closed = true;  // blocks only
   auto put = [&](int sub, const Vector3& size, const Vector3& centre) { Block(*mesh, sub, centre, size); };
   put(kTop, {depth, topThick, length}, {0, height - topThick * 0.5f, 0});
   put(kSkirt, {0.03f, 0.55f, length - 0.04f}, {depth * 0.5f - 0.03f, height - topThick - 0.275f, 0});
@@ -377,9 +399,11 @@ GameObject* BuildStadium(int level) {
   auto sec = [&](const char* name, const BowlSlots& slots, float length, int tiers, float height, const Vector3& along,
                  const Vector3& out, bool roof, const Vector3& at) {
     auto mesh = Cached(fmt::format("{}_{}", name, level),
-                       [&] { return BowlSection(name, slots, length, tiers, height, along, out, roof); });
+                       [&] { return BowlSection(name, slots, length, tiers, height, along, out, roof, false); });
     std::vector<std::shared_ptr<engine::Material>> mats(static_cast<size_t>(slots.count), art::Solid(pal::StandStep, name));
     GameObject* go = art::MeshObject(name, t, mesh, mats, layers::Wall);
+    go->GetComponent<engine::MeshFilter>()->simpleMesh = Cached(
+        fmt::format("{}_{}_simple", name, level), [&] { return BowlSection(name, slots, length, tiers, height, along, out, roof, true); });
     go->transform()->set_localPosition(at);
     return go->GetComponent<MeshRenderer>();
   };

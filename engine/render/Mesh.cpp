@@ -76,11 +76,13 @@ std::shared_ptr<Mesh> Mesh::Box(const Vector3& size) {
   m->AddQuad(0, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z});      // +x
   m->AddQuad(0, {-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z});      // +y
   m->AddQuad(0, {-h.x, -h.y, h.z}, {-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z});  // -y
+  m->closed = true;
   return m;
 }
 
 namespace {
-// A surface of revolution about y from a profile of (radius, height) points, bottom to top.
+// A surface of revolution about y from a profile of (radius, height) points, bottom to top, its
+// faces running the Box's way round seen from outside.
 std::shared_ptr<Mesh> Lathe(const std::vector<Vector2>& profile, const std::vector<Vector2>& normals, int segments,
                             const char* name) {
   auto m = std::make_shared<Mesh>();
@@ -102,8 +104,8 @@ std::shared_ptr<Mesh> Lathe(const std::vector<Vector2>& profile, const std::vect
     for (int s = 0; s < segments; ++s) {
       const std::uint32_t a = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
       const std::uint32_t b = a + stride;
-      Tri(idx, a, b, b + 1);
-      Tri(idx, a, b + 1, a + 1);
+      Tri(idx, a, b + 1, b);
+      Tri(idx, a, a + 1, b + 1);
     }
   return m;
 }
@@ -135,13 +137,15 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     profile.emplace_back(radius * std::cos(a), radius * std::sin(a));
     normals.emplace_back(std::cos(a), std::sin(a));
   }
-  return Lathe(profile, normals, segments, "Sphere");
+  auto m = Lathe(profile, normals, segments, "Sphere");
+  m->closed = true;
+  return m;
 }
 
-std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments) {
+std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int capRings) {
   const float half = std::max(0.f, height * 0.5f - radius);
   std::vector<Vector2> profile, normals;
-  const int capRings = 8;
+  capRings = std::max(1, capRings);
   for (int r = 0; r <= capRings; ++r) {
     const float a = -math::kPi / 2 + (math::kPi / 2) * static_cast<float>(r) / capRings;
     profile.emplace_back(radius * std::cos(a), -half + radius * std::sin(a));
@@ -152,7 +156,9 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments) {
     profile.emplace_back(radius * std::cos(a), half + radius * std::sin(a));
     normals.emplace_back(std::cos(a), std::sin(a));
   }
-  return Lathe(profile, normals, segments, "Capsule");
+  auto m = Lathe(profile, normals, segments, "Capsule");
+  m->closed = true;
+  return m;
 }
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
@@ -160,6 +166,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
   auto m = Lathe({{radius, -h}, {radius, h}}, {{1, 0}, {1, 0}}, segments, "Cylinder");
   Disc(*m, radius, h, true, segments);
   Disc(*m, radius, -h, false, segments);
+  m->closed = true;
   return m;
 }
 

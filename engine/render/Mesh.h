@@ -26,6 +26,9 @@ class Mesh final : public GpuResource {
   std::vector<Vertex> vertices;
   // Triangle corner indices, one list per submesh.
   std::vector<std::vector<std::uint32_t>> submeshes;
+  // Only ever seen from outside: closed solids whose faces all run the Box's way round. Their
+  // back faces are never drawn, which halves what a software renderer has to set up.
+  bool closed = false;
 
   int subMeshCount() const { return static_cast<int>(submeshes.size()); }
   // Appends a quad to a submesh (made if missing); seen from the front, a, b, c, d run clockwise
@@ -41,7 +44,7 @@ class Mesh final : public GpuResource {
   static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3(1));
   static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
   // Along y, total height including the caps.
-  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.f, int segments = 20);
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.f, int segments = 20, int capRings = 8);
   static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.f, int segments = 24);
   // Horizontal, facing up, in the x-z plane.
   static std::shared_ptr<Mesh> Plane(const Vector2& size = Vector2(10), const Vector2& uvScale = Vector2(1));

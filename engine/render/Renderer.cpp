@@ -287,6 +287,7 @@ struct Renderer::Impl {
     auto draw = [&](DrawItem* it) {
       GpuMesh& g = cache.Upload(*it->mesh);
       BindMaterial(*it->material);
+      CullBackFaces(it->mesh->closed, glm::determinant(glm::mat3(it->model)) < 0.f);
       glUniformMatrix4fv(s.model, 1, GL_FALSE, glm::value_ptr(it->model));
       const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it->model)));
       glUniformMatrix3fv(s.normalMat, 1, GL_FALSE, glm::value_ptr(normal));
@@ -301,6 +302,7 @@ struct Renderer::Impl {
     glDepthMask(GL_FALSE);
     for (DrawItem* it : blended) draw(it);
     DrawGroups(mask, f, true);
+    CullBackFaces(false);
     glDepthMask(GL_TRUE);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
@@ -425,6 +427,7 @@ struct Renderer::Impl {
       GpuMesh& g = cache.Upload(*group.mesh);
       if (g.ranges.empty()) continue;
       BindMaterial(*group.material);
+      CullBackFaces(group.mesh->closed);
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(visibleCopies.size() * sizeof(render_gl::InstanceData)),
                    visibleCopies.data(), GL_STREAM_DRAW);
@@ -541,10 +544,27 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
   }
 
+  // Faces run clockwise seen from the front (Mesh::AddQuad), the other way round from GL's default.
+  // A mirroring placement turns them the other way.
+  int culling = 0;  // 0 off, 1 clockwise fronts, -1 counter-clockwise fronts
+  void CullBackFaces(bool closed, bool mirrored = false) {
+    const int want = closed ? (mirrored ? -1 : 1) : 0;
+    if (want == culling) return;
+    if (want != 0) {
+      glFrontFace(want > 0 ? GL_CW : GL_CCW);
+      glCullFace(GL_BACK);
+      if (culling == 0) glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    culling = want;
+  }
+
   void DrawCamera(Camera& cam, std::vector<DrawItem>& items, const glm::mat4& lightVP, bool shadows,
                   const Vector3& lightDir, const Color& lightColor) {
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    culling = 0;
     const Color bg = cam.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -74,6 +74,68 @@ TEST_F(OffscreenRenderTest, DrawsMeshesShadowsAndClearColour) {
   EXPECT_LT(s.r + 0.1f, l.r) << "no shadow under the block";
 }
 
+// The round and square solids only ever show their outside, so their back faces are not drawn:
+// each looks the same from outside as when every face is drawn (also placed mirrored), and from
+// inside a closed box nothing of it shows.
+TEST_F(OffscreenRenderTest, ClosedSolidsDrawOnlyTheirOutside) {
+  engine::SceneManager::CreateScene("Test");
+  engine::Camera* cam = LookDown(10.f);
+  const Color sky = engine::Rgb(0x336699);
+  cam->backgroundColor = sky;
+  // Seen at a slant, so the sides show too.
+  cam->transform()->set_position({3, 6, -4});
+  cam->transform()->set_rotation(engine::math::LookRotation(Vector3(-3, -6, 4)));
+  GameObject* sun = GameObject::Create("Sun");
+  sun->AddComponent<engine::Light>();
+  sun->transform()->set_rotation(engine::math::Euler(50, 30, 0));
+  struct Case {
+    const char* name;
+    std::shared_ptr<engine::Mesh> mesh;
+    Vector3 scale;
+  };
+  const std::vector<Case> cases{
+      {"box", engine::Mesh::Box({2, 2, 2}), Vector3(1)},
+      {"mirrored_box", engine::Mesh::Box({2, 1, 3}), Vector3(-1, 1, 1)},
+      {"sphere", engine::Mesh::Sphere(1.2f), Vector3(1)},
+      {"capsule", engine::Mesh::Capsule(0.6f, 2.5f), Vector3(1)},
+      {"cylinder", engine::Mesh::Cylinder(0.8f, 2.f), Vector3(1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.mesh->closed);
+    GameObject* solid = Shape(c.name, c.mesh, Color(0.9f, 0.5f, 0.2f, 1), {0, 0, 0});
+    solid->transform()->set_localRotation(engine::math::Euler(0, 25, 0));
+    solid->transform()->set_localScale(c.scale);
+    auto closed = Capture(std::string("render_closed_") + c.name);
+    c.mesh->closed = false;
+    auto open = Capture(std::string("render_open_") + c.name);
+    c.mesh->closed = true;
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(closed, nullptr);
+    int differing = 0, onSolid = 0;
+    for (int y = 0; y < kHeight; y += 4)
+      for (int x = 0; x < kWidth; x += 4) {
+        const Color p = open->GetPixel(x, y);
+        if (ColorDistance(p, closed->GetPixel(x, y)) > 3) ++differing;
+        if (ColorDistance(p, sky) > 30) ++onSolid;
+      }
+    EXPECT_GT(onSolid, 500) << "the solid does not show";
+    EXPECT_EQ(differing, 0);
+    solid->SetActive(false);
+  }
+
+  // From inside, the walls of a closed box are its back faces.
+  auto box = engine::Mesh::Box({40, 40, 40});
+  Shape("Room", box, Color(0.9f, 0.5f, 0.2f, 1), {0, 0, 0});
+  auto inside = Capture("render_closed_box_inside");
+  ASSERT_NE(inside, nullptr);
+  EXPECT_LT(ColorDistance(inside->GetPixel(kWidth / 2, kHeight / 2), sky), 6);
+  box->closed = false;
+  auto insideOpen = Capture("render_open_box_inside");
+  ASSERT_NE(insideOpen, nullptr);
+  EXPECT_GT(ColorDistance(insideOpen->GetPixel(kWidth / 2, kHeight / 2), sky), 30);
+}
+
 // A hidden window kept only for screenshots draws just the frames a screenshot waits for, and
 // that frame still holds the whole picture.
 TEST_F(OffscreenRenderTest, DrawsOnlyScreenshotFramesWhenAsked) {
