@@ -61,7 +61,7 @@ void RunMatch(benchmark::State& state, int level) {
     WindowOptions window;
     window.hidden = true;
     window.vsync = false;
-    window.limitFrameRate = level < 0;
+    window.limitFrameRate = level < 0 || std::getenv("BENCH_LIMIT");
     Renderer& renderer = Run::Get<Renderer>();
     if (!renderer.Open(window)) {
       state.SkipWithError("no offscreen window");

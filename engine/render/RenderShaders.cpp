@@ -70,6 +70,8 @@ uniform sampler2D uMainTex;
 uniform sampler2D uEmissionTex;
 uniform sampler2D uShadowMap;
 uniform int uHasEmissionTex;
+// A surface without a picture of its own skips the texture lookup (its colour alone).
+uniform int uHasMainTex;
 uniform vec4 uEmission;
 uniform int uShader;
 uniform vec3 uLightDir;
@@ -95,7 +97,8 @@ float Lit() {
 #endif
 }
 void main() {
-  vec4 base = uColor * texture(uMainTex, vUv) * vColor;
+  vec4 base = uColor * vColor;
+  if (uHasMainTex != 0) base *= texture(uMainTex, vUv);
 
   vec3 emission = uEmission.rgb;
   if (uHasEmissionTex != 0) emission *= texture(uEmissionTex, vUv).rgb;
@@ -240,6 +243,7 @@ void Shaders::Build() {
   s.emissionTex = at(s.program, "uEmissionTex");
   s.shadowMap = at(s.program, "uShadowMap");
   s.hasEmissionTex = at(s.program, "uHasEmissionTex");
+  s.hasMainTex = at(s.program, "uHasMainTex");
   s.emission = at(s.program, "uEmission");
   s.shader = at(s.program, "uShader");
   s.lightDir = at(s.program, "uLightDir");

@@ -11,7 +11,7 @@ struct SceneShader {
   GLint model = -1, viewProj = -1, normalMat = -1, uvScale = -1, lightViewProj = -1;
   GLint color = -1, mainTex = -1, emissionTex = -1, shadowMap = -1, hasEmissionTex = -1, emission = -1;
   GLint shader = -1, lightDir = -1, lightColor = -1, ambient = -1, shadows = -1, shadowTexel = -1;
-  GLint instanced = -1, secondColorFrom = -1;
+  GLint instanced = -1, secondColorFrom = -1, hasMainTex = -1;
 };
 
 // Depth only, into the shadow map.

@@ -220,8 +220,10 @@ struct Renderer::Impl {
     glUniform1i(s.shader, static_cast<int>(m.shader));
     glUniform4fv(s.emission, 1, glm::value_ptr(glm::vec4(m.emissionColor)));
     glUniform2fv(s.uvScale, 1, glm::value_ptr(m.mainTextureScale));
+    const auto main = m.mainTexture();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, cache.TextureId(m.mainTexture().get()));
+    glBindTexture(GL_TEXTURE_2D, cache.TextureId(main.get()));
+    glUniform1i(s.hasMainTex, main ? 1 : 0);
     auto emission = m.GetTexture(Material::kEmissionMap);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, cache.TextureId(emission.get()));
@@ -680,6 +682,9 @@ bool Renderer::Open(const WindowOptions& options) {
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);
   Screen::SetSize(w, h);
   impl_->Init();
+  // On a software renderer multisampling and anisotropic filtering cost far more than they give
+  // (a multisampled frame there took seconds): no level asks for them.
+  if (impl_->software) impl_->maxSamples = 0;
   GpuResource::SetContextAlive(true);
 
   GuiContext& gui = Run::Get<GuiContext>();
@@ -765,7 +770,7 @@ void Renderer::Render() {
   Screen::SetSize(w, h);
 
   const QualityLevel& q = QualitySettings::current();
-  r.cache.SetFiltering(q.trilinear, q.anisotropy);
+  r.cache.SetFiltering(q.trilinear, r.software ? 1.f : q.anisotropy);
   // From the second frame on (the first shows the first scene as soon as it can).
   if (r.warm && r.framesDrawn > 0 && !r.WarmStep(q)) {
     r.warm = false;
@@ -952,7 +957,10 @@ void Renderer::EndOfFrame() {
     const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(Seconds(wait));
     if (now < due) {
       std::this_thread::sleep_until(due);
-      now = Impl::Clock::now();
+      // The next frame counts from when this one was due, so the sleep's lateness does not add
+      // up frame after frame and the rate holds the budget exactly.
+      r.frameStart = due;
+      return;
     }
   }
   r.frameStart = now;
