@@ -27,6 +27,10 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::shared_ptr<D
 
 const AudioClip::Samples& AudioClip::samples() const { return deferred_ ? deferred_->Get() : *samples_; }
 
+std::shared_ptr<const AudioClip::Samples> AudioClip::sharedSamples() const {
+  return deferred_ ? deferred_->Shared() : samples_;
+}
+
 std::size_t AudioClip::sampleCount() const { return deferred_ ? deferred_->size() : samples_->size(); }
 
 float AudioClip::length() const { return static_cast<float>(sampleCount()) / static_cast<float>(sampleRate_); }
@@ -45,6 +49,11 @@ const AudioClip::Samples& DeferredSamples::Get() const {
     samples_ = std::move(drawn);
   });
   return *samples_;
+}
+
+std::shared_ptr<const AudioClip::Samples> DeferredSamples::Shared() const {
+  Get();
+  return samples_;
 }
 
 }  // namespace engine

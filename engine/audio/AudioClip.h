@@ -29,6 +29,8 @@ class AudioClip {
   const std::string& name() const { return name_; }
   int sampleRate() const { return sampleRate_; }
   const Samples& samples() const;
+  // The same samples, shared: for a player that reads them in place while the clip may go.
+  std::shared_ptr<const Samples> sharedSamples() const;
   std::size_t sampleCount() const;
   // Seconds.
   float length() const;
@@ -49,6 +51,7 @@ class DeferredSamples {
   std::size_t size() const { return count_; }
   // Drawn at the first call; a drawing of another length is cut or padded with silence to the count.
   const AudioClip::Samples& Get() const;
+  std::shared_ptr<const AudioClip::Samples> Shared() const;
 
  private:
   std::size_t count_;

@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 constexpr int kFrequency = 44100;
-constexpr int kOutputChannels = 2;
+// Nothing is panned, so one channel sounds the same as two, and the clips (mono) can be played
+// as they are instead of as a stereo copy twice their size.
+constexpr int kOutputChannels = 1;
 constexpr int kBufferFrames = 1024;
 constexpr int kFirstVoiceCount = 8;
 constexpr int kPoolChannels = 24;
@@ -68,6 +70,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string* whyNot) 
 }
 
 MixerAudioBackend::MixerAudioBackend() {
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency_, &format, &channels_) == 0) frequency_ = channels_ = 0;
+  s16_ = format == AUDIO_S16SYS;
   voices_.resize(kFirstVoiceCount);
   ApplyPool();
 }
@@ -133,10 +138,19 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
     Release(it->second);  // a new clip where a freed one used to be
     chunks_.erase(it);
   }
+  if (s16_ && channels_ == 1 && frequency_ == clip->sampleRate()) {
+    // Read in place: the chunk does not own the samples, the cache keeps them alive.
+    auto samples = clip->sharedSamples();
+    auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples->data()));
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(samples->size() * sizeof(std::int16_t)));
+    if (!chunk) return nullptr;
+    chunks_[clip.get()] = Cached{clip, chunk, std::move(samples)};
+    return chunk;
+  }
   const std::vector<std::uint8_t> wav = WavBytes(*clip);
   Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   if (!chunk) return nullptr;
-  chunks_[clip.get()] = Cached{clip, chunk};
+  chunks_[clip.get()] = Cached{clip, chunk, nullptr};
   return chunk;
 }
 
@@ -145,6 +159,7 @@ void MixerAudioBackend::Release(Cached& cached) {
     if (Mix_Playing(ch) && Mix_GetChunk(ch) == cached.chunk) Mix_HaltChannel(ch);
   Mix_FreeChunk(cached.chunk);
   cached.chunk = nullptr;
+  cached.inPlace.reset();
 }
 
 void MixerAudioBackend::Play(int voice, const std::shared_ptr<AudioClip>& clip, bool loop) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,7 +13,8 @@ namespace engine {
 
 // Sound on the audio device through SDL_mixer. Each voice owns one reserved channel; one-shots
 // take any free channel of a shared pool (the oldest is cut when all are busy). Clips become
-// device-format chunks on first use and are freed once the clip is gone.
+// device-format chunks on first use and are freed once the clip is gone; where the device takes
+// the clips' own format (mono 16-bit at their rate) a chunk plays the clip's samples in place.
 class MixerAudioBackend final : public AudioBackend {
  public:
   // Opens the device; nothing (and the reason in whyNot) when there is none to open.
@@ -51,6 +53,8 @@ class MixerAudioBackend final : public AudioBackend {
   struct Cached {
     std::weak_ptr<AudioClip> clip;
     Mix_Chunk* chunk = nullptr;
+    // The clip's own samples when the chunk plays them in place (the device takes them as they are).
+    std::shared_ptr<const std::vector<std::int16_t>> inPlace;
   };
   bool Valid(int voice) const;
   Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip);
@@ -62,6 +66,10 @@ class MixerAudioBackend final : public AudioBackend {
   std::vector<Voice> voices_;
   std::vector<Owner> owners_;  // by channel; only pool channels are used
   std::unordered_map<const AudioClip*, Cached> chunks_;
+  // What the device was opened with.
+  int frequency_ = 0;
+  int channels_ = 0;
+  bool s16_ = false;
 };
 
 }  // namespace engine
