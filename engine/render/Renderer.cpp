@@ -682,9 +682,6 @@ bool Renderer::Open(const WindowOptions& options) {
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);
   Screen::SetSize(w, h);
   impl_->Init();
-  // On a software renderer multisampling and anisotropic filtering cost far more than they give
-  // (a multisampled frame there took seconds): no level asks for them.
-  if (impl_->software) impl_->maxSamples = 0;
   GpuResource::SetContextAlive(true);
 
   GuiContext& gui = Run::Get<GuiContext>();
@@ -770,7 +767,7 @@ void Renderer::Render() {
   Screen::SetSize(w, h);
 
   const QualityLevel& q = QualitySettings::current();
-  r.cache.SetFiltering(q.trilinear, r.software ? 1.f : q.anisotropy);
+  r.cache.SetFiltering(q.trilinear, q.anisotropy);
   // From the second frame on (the first shows the first scene as soon as it can).
   if (r.warm && r.framesDrawn > 0 && !r.WarmStep(q)) {
     r.warm = false;
