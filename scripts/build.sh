@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 bash scripts/install-deps.sh
+bash scripts/build-benchmark.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
