@@ -50,7 +50,14 @@ void RunMatch(benchmark::State& state, int level) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const auto dir = std::filesystem::temp_directory_path() / "pickleball_bench_render";
-  const double warmup = std::getenv("BENCH_RENDER_WARMUP") ? std::atof(std::getenv("BENCH_RENDER_WARMUP")) : 3.0, measured = std::getenv("BENCH_RENDER_SECONDS") ? std::atof(std::getenv("BENCH_RENDER_SECONDS")) : 12.0;
+  // BENCH_RENDER_WARMUP and BENCH_RENDER_SECONDS set the seconds before and of the measuring
+  // (past about 10 s of warm-up the match is in play, not at the controls guide); BENCH_SCALE
+  // holds a fixed level at another scene resolution.
+  auto seconds = [](const char* name, double otherwise) {
+    const char* v = std::getenv(name);
+    return v ? std::atof(v) : otherwise;
+  };
+  const double warmup = seconds("BENCH_RENDER_WARMUP", 3.0), measured = seconds("BENCH_RENDER_SECONDS", 12.0);
   for (auto _ : state) {
     Run::Reset();
     ResetPeak();
@@ -61,7 +68,7 @@ void RunMatch(benchmark::State& state, int level) {
     WindowOptions window;
     window.hidden = true;
     window.vsync = false;
-    window.limitFrameRate = level < 0 || std::getenv("BENCH_LIMIT");
+    window.limitFrameRate = level < 0;
     Renderer& renderer = Run::Get<Renderer>();
     if (!renderer.Open(window)) {
       state.SkipWithError("no offscreen window");
