@@ -22,43 +22,28 @@ constexpr float kFullForward = 3.5f;
 
 Quaternion Turn(float x, float y, float z) { return math::Euler(x, y, z); }
 
-// The frame's pose is gathered here and each joint written once at the end: a joint written
-// twice (the rest pose, then the state's pose) moves its whole subtree twice.
-struct PendingPose {
-  static constexpr int kJoints = 16;
-  const engine::Ref<engine::Transform>* joint[kJoints];
-  Quaternion value[kJoints];
-  int count = 0;
-  bool gathering = false;
+// The joints in the order the rest pose names them, which is the order the frame's pose is
+// written in.
+enum Joint {
+  kHips, kSpine, kChest, kHead, kRightLowerArm, kLeftLowerArm, kRightUpperLeg, kRightLowerLeg, kLeftUpperLeg,
+  kLeftLowerLeg, kRightUpperArm, kLeftUpperArm, kJointCount
 };
-PendingPose g_pose;
+constexpr engine::Ref<engine::Transform> CharacterPose::*kJointRefs[kJointCount] = {
+    &CharacterPose::hips,          &CharacterPose::spine,         &CharacterPose::chest,
+    &CharacterPose::head,          &CharacterPose::rightLowerArm, &CharacterPose::leftLowerArm,
+    &CharacterPose::rightUpperLeg, &CharacterPose::rightLowerLeg, &CharacterPose::leftUpperLeg,
+    &CharacterPose::leftLowerLeg,  &CharacterPose::rightUpperArm, &CharacterPose::leftUpperArm};
 
-void Set(const engine::Ref<engine::Transform>& joint, const Quaternion& q) {
-  if (g_pose.gathering) {
-    for (int i = 0; i < g_pose.count; ++i)
-      if (g_pose.joint[i] == &joint) {
-        g_pose.value[i] = q;
-        return;
-      }
-    if (g_pose.count < PendingPose::kJoints) {
-      g_pose.joint[g_pose.count] = &joint;
-      g_pose.value[g_pose.count++] = q;
-      return;
-    }
-  }
-  if (engine::Transform* t = joint.get()) t->set_localRotation(q);
-}
+// The frame's pose is gathered here and each joint written once at the end: a joint written
+// twice (the rest pose, then the state's pose) moves its whole subtree twice. The rest pose
+// sets every joint, so every slot holds the frame's last word for its joint.
+Quaternion g_pose[kJointCount];
 
-void BeginPose() {
-  g_pose.count = 0;
-  g_pose.gathering = true;
-}
+void Set(Joint joint, const Quaternion& q) { g_pose[joint] = q; }
 
-void ApplyPose() {
-  g_pose.gathering = false;
-  for (int i = 0; i < g_pose.count; ++i)
-    if (engine::Transform* t = g_pose.joint[i]->get()) t->set_localRotation(g_pose.value[i]);
-  g_pose.count = 0;
+void ApplyPose(CharacterPose& pose) {
+  for (int i = 0; i < kJointCount; ++i)
+    if (engine::Transform* t = (pose.*kJointRefs[i]).get()) t->set_localRotation(g_pose[i]);
 }
 
 // The shortest rotation that turns direction a onto direction b.
@@ -114,19 +99,17 @@ void CharacterPose::FindJoints() {
 }
 
 void CharacterPose::LateUpdate() {
-  BeginPose();
   Rest();
   PoseState();
-  ApplyPose();
+  ApplyPose(*this);
   ReachForBall();
 }
 
 void CharacterPose::Rest() {
-  for (auto* joint : {&hips, &spine, &chest, &head, &rightLowerArm, &leftLowerArm, &rightUpperLeg, &rightLowerLeg,
-                      &leftUpperLeg, &leftLowerLeg})
-    Set(*joint, math::Identity);
-  Set(rightUpperArm, Turn(0.f, 0.f, kArmOut));
-  Set(leftUpperArm, Turn(0.f, 0.f, -kArmOut));
+  static const Quaternion rightArmOut = Turn(0.f, 0.f, kArmOut), leftArmOut = Turn(0.f, 0.f, -kArmOut);
+  for (int i = kHips; i <= kLeftLowerLeg; ++i) Set(static_cast<Joint>(i), math::Identity);
+  Set(kRightUpperArm, rightArmOut);
+  Set(kLeftUpperArm, leftArmOut);
 }
 
 void CharacterPose::PoseState() {
@@ -147,17 +130,17 @@ void CharacterPose::PoseState() {
     PoseDink(anim->GetFloat("dinkmove"), anim->GetFloat("ForwardSpeed"), time);
   } else if (state.IsName("Win")) {
     const float wave = std::sin(time * kTwoPi * 1.5f) * 15.f;
-    Set(rightUpperArm, Turn(0.f, 0.f, 160.f + wave));
-    Set(leftUpperArm, Turn(0.f, 0.f, -160.f - wave));
+    Set(kRightUpperArm, Turn(0.f, 0.f, 160.f + wave));
+    Set(kLeftUpperArm, Turn(0.f, 0.f, -160.f - wave));
   } else if (state.IsName("Lose")) {
-    Set(head, Turn(25.f, 0.f, 0.f));
-    Set(spine, Turn(12.f, 0.f, 0.f));
+    Set(kHead, Turn(25.f, 0.f, 0.f));
+    Set(kSpine, Turn(12.f, 0.f, 0.f));
   } else {
     // Idle: a slow breath and the paddle held ready.
     const float breath = std::sin(time * kTwoPi * 0.4f) * 2.f;
-    Set(chest, Turn(breath, 0.f, 0.f));
-    Set(rightUpperArm, Turn(-25.f, 0.f, kArmOut));
-    Set(rightLowerArm, Turn(-35.f, 0.f, 0.f));
+    Set(kChest, Turn(breath, 0.f, 0.f));
+    Set(kRightUpperArm, Turn(-25.f, 0.f, kArmOut));
+    Set(kRightLowerArm, Turn(-35.f, 0.f, 0.f));
   }
 }
 
@@ -169,26 +152,26 @@ void CharacterPose::PoseRun(float phase, float forward, float side) {
   const float sideSwing = std::sin(phase * kTwoPi) * runSwingDegrees * 0.6f * s;
   const float knee = (0.5f + 0.5f * std::sin(phase * kTwoPi + math::kPi / 2.f)) * 45.f * amount;
   const float kneeOther = (0.5f - 0.5f * std::sin(phase * kTwoPi + math::kPi / 2.f)) * 45.f * amount;
-  Set(rightUpperLeg, Turn(-swing * math::Sign(f + 1e-3f), 0.f, sideSwing));
-  Set(leftUpperLeg, Turn(swing * math::Sign(f + 1e-3f), 0.f, -sideSwing));
-  Set(rightLowerLeg, Turn(knee, 0.f, 0.f));
-  Set(leftLowerLeg, Turn(kneeOther, 0.f, 0.f));
-  Set(spine, Turn(-runLeanDegrees * f, 0.f, -runLeanDegrees * 0.5f * s));
+  Set(kRightUpperLeg, Turn(-swing * math::Sign(f + 1e-3f), 0.f, sideSwing));
+  Set(kLeftUpperLeg, Turn(swing * math::Sign(f + 1e-3f), 0.f, -sideSwing));
+  Set(kRightLowerLeg, Turn(knee, 0.f, 0.f));
+  Set(kLeftLowerLeg, Turn(kneeOther, 0.f, 0.f));
+  Set(kSpine, Turn(-runLeanDegrees * f, 0.f, -runLeanDegrees * 0.5f * s));
   // Arms swing against the legs; the paddle arm stays a little raised.
-  Set(rightUpperArm, Turn(swing * 0.8f - 20.f, 0.f, kArmOut));
-  Set(rightLowerArm, Turn(-40.f, 0.f, 0.f));
-  Set(leftUpperArm, Turn(-swing * 0.8f, 0.f, -kArmOut));
-  Set(leftLowerArm, Turn(-30.f, 0.f, 0.f));
+  Set(kRightUpperArm, Turn(swing * 0.8f - 20.f, 0.f, kArmOut));
+  Set(kRightLowerArm, Turn(-40.f, 0.f, 0.f));
+  Set(kLeftUpperArm, Turn(-swing * 0.8f, 0.f, -kArmOut));
+  Set(kLeftLowerArm, Turn(-30.f, 0.f, 0.f));
 }
 
 void CharacterPose::PoseServeStance(float move, float time) {
   const float shuffle = std::sin(time * kTwoPi * 2.f) * 18.f * std::fabs(move);
-  Set(rightUpperLeg, Turn(0.f, 0.f, 6.f + shuffle));
-  Set(leftUpperLeg, Turn(0.f, 0.f, -6.f - shuffle));
+  Set(kRightUpperLeg, Turn(0.f, 0.f, 6.f + shuffle));
+  Set(kLeftUpperLeg, Turn(0.f, 0.f, -6.f - shuffle));
   // The ball hand out in front, the paddle drawn back low.
-  Set(leftUpperArm, Turn(kBallHandForward, 0.f, -kArmOut));
-  Set(rightUpperArm, Turn(30.f, 0.f, 15.f));
-  Set(rightLowerArm, Turn(-20.f, 0.f, 0.f));
+  Set(kLeftUpperArm, Turn(kBallHandForward, 0.f, -kArmOut));
+  Set(kRightUpperArm, Turn(30.f, 0.f, 15.f));
+  Set(kRightLowerArm, Turn(-20.f, 0.f, 0.f));
 }
 
 void CharacterPose::PoseServe(float t) {
@@ -197,12 +180,12 @@ void CharacterPose::PoseServe(float t) {
   const float back = Smooth(t / strike);
   const float through = Smooth((t - strike) / (1.f - strike));
   const float swing = t < strike ? 30.f + 30.f * back : 60.f - 190.f * through;
-  Set(rightUpperArm, Turn(swing, 0.f, 15.f));
-  Set(rightLowerArm, Turn(-25.f, 0.f, 0.f));
-  Set(leftUpperArm, Turn(kBallHandForward - 30.f * through, 0.f, -kArmOut - 10.f * through));
-  Set(spine, Turn(-12.f * through, 20.f * (back - 2.f * through), 0.f));
-  Set(rightUpperLeg, Turn(-15.f * through, 0.f, 6.f));
-  Set(leftUpperLeg, Turn(10.f * back, 0.f, -6.f));
+  Set(kRightUpperArm, Turn(swing, 0.f, 15.f));
+  Set(kRightLowerArm, Turn(-25.f, 0.f, 0.f));
+  Set(kLeftUpperArm, Turn(kBallHandForward - 30.f * through, 0.f, -kArmOut - 10.f * through));
+  Set(kSpine, Turn(-12.f * through, 20.f * (back - 2.f * through), 0.f));
+  Set(kRightUpperLeg, Turn(-15.f * through, 0.f, 6.f));
+  Set(kLeftUpperLeg, Turn(10.f * back, 0.f, -6.f));
 }
 
 void CharacterPose::PoseSwing(float t, bool forehand) {
@@ -212,28 +195,28 @@ void CharacterPose::PoseSwing(float t, bool forehand) {
   const float side = forehand ? 1.f : -1.f;
   // Across the body: from the swing side behind to the other side in front.
   const float yaw = side * (-70.f + 150.f * through);
-  Set(rightUpperArm, Turn(-60.f, yaw, forehand ? 70.f : 20.f));
-  Set(rightLowerArm, Turn(-20.f, 0.f, 0.f));
-  Set(chest, Turn(0.f, side * (-25.f + 50.f * through), 0.f));
-  Set(leftUpperArm, Turn(-20.f, 0.f, -25.f));
-  Set(rightUpperLeg, Turn(-10.f, 0.f, 8.f));
-  Set(leftUpperLeg, Turn(10.f, 0.f, -8.f));
-  Set(rightLowerLeg, Turn(20.f, 0.f, 0.f));
-  Set(leftLowerLeg, Turn(20.f, 0.f, 0.f));
+  Set(kRightUpperArm, Turn(-60.f, yaw, forehand ? 70.f : 20.f));
+  Set(kRightLowerArm, Turn(-20.f, 0.f, 0.f));
+  Set(kChest, Turn(0.f, side * (-25.f + 50.f * through), 0.f));
+  Set(kLeftUpperArm, Turn(-20.f, 0.f, -25.f));
+  Set(kRightUpperLeg, Turn(-10.f, 0.f, 8.f));
+  Set(kLeftUpperLeg, Turn(10.f, 0.f, -8.f));
+  Set(kRightLowerLeg, Turn(20.f, 0.f, 0.f));
+  Set(kLeftLowerLeg, Turn(20.f, 0.f, 0.f));
 }
 
 void CharacterPose::PoseDink(float side, float forward, float time) {
   // Low and square to the net, the paddle out in front; the feet shuffle with the slide.
   const float shuffle = std::sin(time * kTwoPi * 2.5f) * 14.f * math::Clamp01(std::fabs(side));
   const float lean = 20.f + 4.f * math::Clamp(forward / kFullForward, -1.f, 1.f);
-  Set(spine, Turn(-lean, 0.f, 0.f));
-  Set(rightUpperLeg, Turn(-35.f, 0.f, 12.f + shuffle));
-  Set(leftUpperLeg, Turn(-35.f, 0.f, -12.f - shuffle));
-  Set(rightLowerLeg, Turn(55.f, 0.f, 0.f));
-  Set(leftLowerLeg, Turn(55.f, 0.f, 0.f));
-  Set(rightUpperArm, Turn(-55.f, 0.f, 20.f));
-  Set(rightLowerArm, Turn(-30.f, 0.f, 0.f));
-  Set(leftUpperArm, Turn(-35.f, 0.f, -20.f));
+  Set(kSpine, Turn(-lean, 0.f, 0.f));
+  Set(kRightUpperLeg, Turn(-35.f, 0.f, 12.f + shuffle));
+  Set(kLeftUpperLeg, Turn(-35.f, 0.f, -12.f - shuffle));
+  Set(kRightLowerLeg, Turn(55.f, 0.f, 0.f));
+  Set(kLeftLowerLeg, Turn(55.f, 0.f, 0.f));
+  Set(kRightUpperArm, Turn(-55.f, 0.f, 20.f));
+  Set(kRightLowerArm, Turn(-30.f, 0.f, 0.f));
+  Set(kLeftUpperArm, Turn(-35.f, 0.f, -20.f));
 }
 
 void CharacterPose::ReachForBall() {
