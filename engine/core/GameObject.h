@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -17,6 +18,33 @@ class Transform;
 class Scene;
 
 namespace detail {
+// dynamic_cast<T*> of a component, remembered per concrete class. Within a complete object of
+// one class (and the component hierarchy has no virtual bases) the way from the Component part
+// to the T part is always the same offset, or there is none, so the class's answer is worked
+// out once with dynamic_cast and reused: lookups by type walk every component of every object
+// after each change of the world, and a dynamic_cast through a deep hierarchy costs hundreds of
+// instructions. Per thread, so no lock is needed; a small table indexed by the class.
+template <class T, class C>
+T* ComponentAs(C* c) {
+  struct Slot {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool is = false;
+  };
+  thread_local std::array<Slot, 64> slots{};
+  const std::type_info* type = &typeid(*c);
+  const auto key = reinterpret_cast<std::uintptr_t>(type);
+  Slot& slot = slots[((key >> 4) ^ (key >> 10)) & 63];
+  if (slot.type != type) {
+    T* t = dynamic_cast<T*>(c);
+    slot.type = type;
+    slot.is = t != nullptr;
+    slot.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+    return t;
+  }
+  return slot.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
+}
+
 // Whether T declares its own per-frame hook (a hook that cannot be named from here, or is
 // overloaded, counts as declared, so nothing that runs is ever passed over).
 template <class T>
@@ -90,7 +118,7 @@ class GameObject final : public Object {
         if (m.type == &type) return static_cast<T*>(m.found);
       T* found = nullptr;
       for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::ComponentAs<T>(c.get())) {
           found = t;
           break;
         }
@@ -102,7 +130,7 @@ class GameObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   // Self first, then children depth-first; inactive objects only when asked.

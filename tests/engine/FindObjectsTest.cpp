@@ -9,6 +9,18 @@ namespace {
 class Marker : public Behaviour {};
 class OtherMarker : public Behaviour {};
 
+// An interface mixed in at different places in two classes, so reaching it from the Component
+// part takes a different offset in each (and none in a third).
+struct Listener {
+  virtual ~Listener() = default;
+  int heard = 0;
+};
+class ListensFirst : public Listener, public Behaviour {};
+class ListensLater : public Behaviour, public Listener {
+ public:
+  double padding[3] = {};
+};
+
 class FindObjectsTest : public RunTest {
  protected:
   void SetUp() override {
@@ -106,4 +118,30 @@ TEST_F(FindObjectsTest, ObjectsWithAnyOfSeveralTypesKeepTheirOrder) {
   DestroyImmediate(late);
   DestroyImmediate(a);
   EXPECT_EQ((ObjectsWithAny<Marker, OtherMarker>()), (std::vector<GameObject*>{c}));
+}
+
+// The way from a component to a type it mixes in is remembered per class: many objects of
+// several classes, asked in turns, must each answer with their own part, and a class without it
+// with none.
+TEST_F(FindObjectsTest, ComponentsAnswerWithTheirOwnPartWhateverTheClassAskedBefore) {
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 6; ++i) {
+    auto* go = GameObject::Create("o");
+    if (i % 3 == 0) go->AddComponent<ListensFirst>();
+    if (i % 3 == 1) go->AddComponent<ListensLater>();
+    go->AddComponent<Marker>();
+    objects.push_back(go);
+  }
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < objects.size(); ++i) {
+      Listener* l = objects[i]->GetComponent<Listener>();
+      if (i % 3 == 0) EXPECT_EQ(l, static_cast<Listener*>(objects[i]->GetComponent<ListensFirst>()));
+      if (i % 3 == 1) EXPECT_EQ(l, static_cast<Listener*>(objects[i]->GetComponent<ListensLater>()));
+      if (i % 3 == 2) EXPECT_EQ(l, nullptr);
+      EXPECT_EQ(objects[i]->GetComponents<Listener>().size(), i % 3 == 2 ? 0u : 1u);
+      EXPECT_NE(objects[i]->GetComponent<Marker>(), nullptr);
+      if (l) ++l->heard;
+    }
+  EXPECT_EQ(objects[0]->GetComponent<ListensFirst>()->heard, 2);
+  EXPECT_EQ(objects[1]->GetComponent<ListensLater>()->heard, 2);
 }
