@@ -4,6 +4,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/FindObjects.h"
@@ -595,14 +597,56 @@ struct TriggerCandidate {
   std::uint32_t layerBit;
 };
 
+// This step's candidates in entry order, and where each layer's are among them: a trigger sees
+// few of the world's layers, so it visits only the candidates on its mask, still in entry order.
+class TriggerCandidates {
+ public:
+  void Clear() {
+    all_.clear();
+    for (int layer = 0; layer < 32; ++layer)
+      if (present_ & (1u << layer)) byLayer_[static_cast<size_t>(layer)].clear();
+    present_ = 0;
+  }
+  void Add(const TriggerCandidate& c) {
+    if (c.layerBit == 0) return;  // on no layer a mask can name
+    const int layer = std::countr_zero(c.layerBit);
+    byLayer_[static_cast<size_t>(layer)].push_back(static_cast<std::uint32_t>(all_.size()));
+    present_ |= c.layerBit;
+    all_.push_back(c);
+  }
+  template <class F>
+  void ForEachOnMask(std::uint32_t mask, F f) {
+    const std::uint32_t layers = mask & present_;
+    if (layers == 0) return;
+    if ((layers & (layers - 1)) == 0) {
+      for (std::uint32_t i : byLayer_[static_cast<size_t>(std::countr_zero(layers))]) f(all_[i]);
+      return;
+    }
+    merged_.clear();
+    for (int layer = 0; layer < 32; ++layer)
+      if (layers & (1u << layer)) {
+        const auto& on = byLayer_[static_cast<size_t>(layer)];
+        merged_.insert(merged_.end(), on.begin(), on.end());
+      }
+    std::sort(merged_.begin(), merged_.end());
+    for (std::uint32_t i : merged_) f(all_[i]);
+  }
+
+ private:
+  std::vector<TriggerCandidate> all_;
+  std::array<std::vector<std::uint32_t>, 32> byLayer_;
+  std::vector<std::uint32_t> merged_;
+  std::uint32_t present_ = 0;
+};
+
 // What a contact test of the trigger would report, without walking Bullet's bounding volume
 // trees: the world holds few colliders, so checking each one's broadphase volume against the
 // trigger's bounds finds the same candidates for less. The narrow phase is Bullet's own; its
 // answer for two colliders without a body depends only on their shapes and placements, and a
 // test leaves nothing behind in the world, so while neither was placed again last step's answer
 // is taken instead of testing again (zones lying still on the court are most of the tests).
-void TriggerOverlaps(const std::vector<TriggerCandidate>& candidates, btCollisionWorld& world,
-                     PhysicsWorld::Entry& trigger, OverlapCollector& cb) {
+void TriggerOverlaps(TriggerCandidates& candidates, btCollisionWorld& world, PhysicsWorld::Entry& trigger,
+                     OverlapCollector& cb) {
   btCollisionObject* self = trigger.object.get();
   if (trigger.boundsPose != trigger.pose) {
     btVector3 lo, hi;
@@ -614,10 +658,9 @@ void TriggerOverlaps(const std::vector<TriggerCandidate>& candidates, btCollisio
   // This step's tests, gathered apart while the last step's are read, in storage kept between calls.
   thread_local std::vector<TriggerTest> tests;
   tests.clear();
-  for (const TriggerCandidate& other : candidates) {
-    if (other.object == self || (other.layerBit & cb.mask) == 0 || !Intersect(other.proxy->leaf->volume, bounds) ||
-        !cb.needsCollision(other.proxy))
-      continue;
+  candidates.ForEachOnMask(cb.mask, [&](const TriggerCandidate& other) {
+    if (other.object == self || !Intersect(other.proxy->leaf->volume, bounds) || !cb.needsCollision(other.proxy))
+      return;
     auto* e = static_cast<PhysicsWorld::Entry*>(other.object->getUserPointer());
     const bool still = !trigger.body && !e->body;
     if (still) {
@@ -627,13 +670,13 @@ void TriggerOverlaps(const std::vector<TriggerCandidate>& candidates, btCollisio
       if (last != trigger.triggerTests.end()) {
         if (last->touching && std::find(cb.found.begin(), cb.found.end(), e) == cb.found.end()) cb.found.push_back(e);
         tests.push_back(*last);
-        continue;
+        return;
       }
     }
     const size_t before = cb.found.size();
     world.contactPairTest(self, other.object, cb);
     if (still) tests.push_back({e->id, e->pose, trigger.pose, cb.found.size() > before});
-  }
+  });
   trigger.triggerTests.assign(tests.begin(), tests.end());
 }
 }  // namespace
@@ -651,12 +694,12 @@ void PhysicsWorld::DispatchTriggers() {
     Collider* a;
     Collider* b;
   };
-  std::vector<TriggerCandidate> candidates;
-  candidates.reserve(entries_.size());
+  thread_local TriggerCandidates candidates;
+  candidates.Clear();
   for (auto& e : entries_) {
     btCollisionObject* object = e->object.get();
     auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
-    if (proxy && proxy->leaf && e->ref) candidates.push_back({object, proxy, LayerMask::Bit(e->layer)});
+    if (proxy && proxy->leaf && e->ref) candidates.Add({object, proxy, LayerMask::Bit(e->layer)});
   }
   std::vector<Touch> touches;
   for (auto& e : entries_) {

@@ -283,6 +283,23 @@ TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorReport) {
 
 // Objects without a body touch only as their transforms place them: a contact holds, step after
 // step, while neither moves, and ends as soon as one is moved away.
+// A zone hears what enters it on each layer it sees, and nothing on the layers it ignores.
+TEST_F(PhysicsTest, TriggerHearsEveryLayerItSees) {
+  constexpr int kOther = 13;
+  Physics::IgnoreLayerCollision(kZone, kFloor);
+  auto* zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, kZone, true);
+  auto* ears = zone->gameObject()->AddComponent<Recorder>();
+  Sphere("Ball", {0, 1, 0.5f}, 0.1f, kBall);
+  Sphere("Other", {0, 1, -0.5f}, 0.1f, kOther);
+  Sphere("Ignored", {0.5f, 1, 0}, 0.1f, kFloor);
+  Box("Wall", {-0.5f, 1, 0}, {0.2f, 0.2f, 0.2f}, kWall);
+  Step(2);
+  EXPECT_EQ(ears->Count("enter:Ball"), 1);
+  EXPECT_EQ(ears->Count("enter:Other"), 1);
+  EXPECT_EQ(ears->Count("enter:Wall"), 1);
+  EXPECT_EQ(ears->Count("enter:Ignored"), 0);
+}
+
 TEST_F(PhysicsTest, BodilessCollidersTouchWhileTheyStayAndPartWhenMoved) {
   auto* post = Box("Post", {0, 1, 0}, {0.2f, 2, 0.2f}, kWall);
   auto* postEars = post->gameObject()->AddComponent<Recorder>();
