@@ -315,6 +315,11 @@ namespace {
 bool Runnable(Component* c) {
   return c->enabled() && c->started() && !c->destroyRequested() && c->gameObject()->activeInHierarchy();
 }
+
+// The phases' copies are made in one buffer that each phase hands back when done (a phase run
+// inside another one finds none and makes its own), so a frame allocates nothing for them.
+std::vector<Component*> g_phaseBuffer;
+void HandBack(std::vector<Component*>&& list) { g_phaseBuffer = std::move(list); }
 }  // namespace
 
 // A phase works on a copy, so that what its calls add or destroy shows only from the next phase.
@@ -327,7 +332,9 @@ std::vector<Component*> World::HookList(PhaseList& phase, std::uint8_t hook) {
           if (c->hooks_ & hook) phase.list.push_back(c.get());
     phase.version = structureVersion_;
   }
-  return phase.list;
+  std::vector<Component*> copy = std::move(g_phaseBuffer);
+  copy.assign(phase.list.begin(), phase.list.end());
+  return copy;
 }
 
 void World::RunStart() {
@@ -355,18 +362,24 @@ void World::RunStart() {
 }
 
 void World::RunFixedUpdate() {
-  for (Component* c : HookList(fixedUpdates_, Component::kFixedUpdateHook))
+  std::vector<Component*> list = HookList(fixedUpdates_, Component::kFixedUpdateHook);
+  for (Component* c : list)
     if (Runnable(c)) SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+  HandBack(std::move(list));
 }
 
 void World::RunUpdate() {
-  for (Component* c : HookList(updates_, Component::kUpdateHook))
+  std::vector<Component*> list = HookList(updates_, Component::kUpdateHook);
+  for (Component* c : list)
     if (Runnable(c)) SafeCall(c, "Update", [c] { c->Update(); });
+  HandBack(std::move(list));
 }
 
 void World::RunLateUpdate() {
-  for (Component* c : HookList(lateUpdates_, Component::kLateUpdateHook))
+  std::vector<Component*> list = HookList(lateUpdates_, Component::kLateUpdateHook);
+  for (Component* c : list)
     if (Runnable(c)) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
+  HandBack(std::move(list));
 }
 
 void World::RunDelayedCalls() {
