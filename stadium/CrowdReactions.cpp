@@ -43,6 +43,15 @@ bool Later(const std::pair<float, std::uint32_t>& a, const std::pair<float, std:
 constexpr std::size_t kLongestRecord = 256;
 }  // namespace
 
+std::size_t AudienceReaction::StepBlendsThrough(const float* steps, std::size_t from, std::size_t end) {
+  std::size_t f = from;
+  // With one routine (nearly always) a step is one blend step, until the gap closes.
+  while (blends == 1 && f < end)
+    if (!LerpReactionValue(steps[f++])) blends = 0;
+  for (; f < end && blends > 0; ++f) StepBlends(steps[f]);
+  return f;
+}
+
 void CrowdReactions::AddSpectator(const engine::Vector3& position, const engine::Quaternion& rotation) {
   AudienceReaction r;
   r.fixedPosition = position;
@@ -58,7 +67,7 @@ std::vector<AudienceReaction>& CrowdReactions::spectators() {
 void CrowdReactions::CatchUp(std::size_t seat, std::size_t end) {
   AudienceReaction& s = seats_[seat];
   // Without a new reaction a finished blend stays finished, so the rest of the record is idle.
-  for (std::size_t f = synced_[seat]; f < end && s.blends > 0; ++f) s.StepBlends(steps_[f]);
+  if (s.blends > 0) s.StepBlendsThrough(steps_.data(), synced_[seat], end);
   synced_[seat] = static_cast<std::uint32_t>(end);
 }
 

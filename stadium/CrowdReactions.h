@@ -36,6 +36,9 @@ struct AudienceReaction {
   void SortingMethod(float dt, float now);
   // One step of each running blend routine.
   void StepBlends(float dt);
+  // StepBlends for each step length in turn, stopping once no routine runs; the index of the
+  // first step not taken comes back.
+  std::size_t StepBlendsThrough(const float* steps, std::size_t from, std::size_t end);
 
  private:
   // One step of one routine; false once it ended.
