@@ -30,7 +30,8 @@ const TouchController::Controls& TouchController::controls() const {
 }
 
 // The walks below skip what is inactive in the hierarchy, as a search that leaves out inactive
-// objects would.
+// objects would. Every binding is read every frame and nearly no control is touched, so the
+// control's own state is tested before its names.
 float TouchController::ReadAxis(const std::string& name) const {
   float v = 0.f;
   for (auto* j : controls().sticks) {
@@ -43,13 +44,13 @@ float TouchController::ReadAxis(const std::string& name) const {
 
 bool TouchController::ReadButton(const std::string& name) const {
   for (auto* b : controls().buttons)
-    if (b->enabled() && b->gameObject()->activeInHierarchy() && b->buttonName == name && b->held()) return true;
+    if (b->held() && b->enabled() && b->gameObject()->activeInHierarchy() && b->buttonName == name) return true;
   return false;
 }
 
 bool TouchController::ReadButtonDown(const std::string& name) const {
   for (auto* b : controls().buttons)
-    if (b->gameObject()->activeInHierarchy() && b->buttonName == name && b->downPending()) return true;
+    if (b->downPending() && b->gameObject()->activeInHierarchy() && b->buttonName == name) return true;
   return false;
 }
 
