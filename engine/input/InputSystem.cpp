@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -240,9 +241,10 @@ void InputSystem::Evaluate() {
     pointer_ = mouse_;
   }
 
-  const std::set<std::string> before = held_;
-  axes_.clear();
-  held_.clear();
+  // Last frame's held buttons are taken, not copied: the set is made again below. The axes keep
+  // their entries, since the bindings name the same axes frame after frame; each is written
+  // again and a name no binding gives any more goes after the loop.
+  const std::set<std::string> before = std::exchange(held_, {});
   down_.clear();
   up_.clear();
   for (const AxisBinding& a : InputMap::axes()) {
@@ -270,6 +272,11 @@ void InputSystem::Evaluate() {
     if (std::fabs(v) < 1e-6f || !std::isfinite(v)) v = 0.f;
     axes_[a.name] = v;
   }
+  std::erase_if(axes_, [](const auto& entry) {
+    for (const AxisBinding& a : InputMap::axes())
+      if (a.name == entry.first) return false;
+    return true;
+  });
   for (const ButtonBinding& b : InputMap::buttons()) {
     bool held = false, down = false;
     if (!keysHeld_.empty() || !keysDown_.empty())
