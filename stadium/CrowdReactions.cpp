@@ -6,16 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
-void AudienceReaction::SortingMethod(float dt, float now) {
-  if (!hasAnimator) return;
-  targetReactionValue = static_cast<float>(engine::Random::Range(100, 106));
-  ++animator.reactionTriggers;
-  animator.triggeredAt = now;
-  ++blends;
-  if (!LerpReactionValue(dt)) --blends;
-}
-
-bool AudienceReaction::LerpReactionValue(float dt) {
+// Always inlined: it is the body of the loops that take a crowd's thousands of blend steps a frame.
+[[gnu::always_inline]] inline bool AudienceReaction::LerpReactionValue(float dt) {
   if (std::fabs(currentReactionValue - targetReactionValue) > 0.1f) {
     currentReactionValue += (targetReactionValue - currentReactionValue) * std::clamp(lerpSpeed * dt, 0.f, 1.f);
     animator.typeReaction = currentReactionValue;
@@ -24,6 +16,15 @@ bool AudienceReaction::LerpReactionValue(float dt) {
   currentReactionValue = targetReactionValue;
   animator.typeReaction = currentReactionValue;
   return false;
+}
+
+void AudienceReaction::SortingMethod(float dt, float now) {
+  if (!hasAnimator) return;
+  targetReactionValue = static_cast<float>(engine::Random::Range(100, 106));
+  ++animator.reactionTriggers;
+  animator.triggeredAt = now;
+  ++blends;
+  if (!LerpReactionValue(dt)) --blends;
 }
 
 void AudienceReaction::StepBlends(float dt) {

@@ -41,8 +41,8 @@ struct AudienceReaction {
   std::size_t StepBlendsThrough(const float* steps, std::size_t from, std::size_t end);
 
  private:
-  // One step of one routine; false once it ended.
-  bool LerpReactionValue(float dt);
+  // One step of one routine; false once it ended. Defined (and only used) in CrowdReactions.cpp.
+  inline bool LerpReactionValue(float dt);
 };
 
 // The whole crowd of one stand section in one component, so hundreds of spectators cost one
