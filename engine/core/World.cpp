@@ -319,11 +319,10 @@ bool Runnable(Component* c) {
 // The phases' copies are made in one buffer that each phase hands back when done (a phase run
 // inside another one finds none and makes its own), so a frame allocates nothing for them.
 std::vector<Component*> g_phaseBuffer;
-void HandBack(std::vector<Component*>&& list) { g_phaseBuffer = std::move(list); }
 }  // namespace
 
 // A phase works on a copy, so that what its calls add or destroy shows only from the next phase.
-std::vector<Component*> World::HookList(PhaseList& phase, std::uint8_t hook) {
+void World::RunHooks(PhaseList& phase, std::uint8_t hook, const char* name, void (Component::*call)()) {
   if (phase.version != structureVersion_) {
     phase.list.clear();
     for (auto& s : scenes_)
@@ -334,7 +333,9 @@ std::vector<Component*> World::HookList(PhaseList& phase, std::uint8_t hook) {
   }
   std::vector<Component*> copy = std::move(g_phaseBuffer);
   copy.assign(phase.list.begin(), phase.list.end());
-  return copy;
+  for (Component* c : copy)
+    if (Runnable(c)) SafeCall(c, name, [c, call] { (c->*call)(); });
+  g_phaseBuffer = std::move(copy);
 }
 
 void World::RunStart() {
@@ -361,26 +362,11 @@ void World::RunStart() {
     std::erase_if(unstarted_.list, [](Component* c) { return c->started_; });
 }
 
-void World::RunFixedUpdate() {
-  std::vector<Component*> list = HookList(fixedUpdates_, Component::kFixedUpdateHook);
-  for (Component* c : list)
-    if (Runnable(c)) SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-  HandBack(std::move(list));
-}
+void World::RunFixedUpdate() { RunHooks(fixedUpdates_, Component::kFixedUpdateHook, "FixedUpdate", &Component::FixedUpdate); }
 
-void World::RunUpdate() {
-  std::vector<Component*> list = HookList(updates_, Component::kUpdateHook);
-  for (Component* c : list)
-    if (Runnable(c)) SafeCall(c, "Update", [c] { c->Update(); });
-  HandBack(std::move(list));
-}
+void World::RunUpdate() { RunHooks(updates_, Component::kUpdateHook, "Update", &Component::Update); }
 
-void World::RunLateUpdate() {
-  std::vector<Component*> list = HookList(lateUpdates_, Component::kLateUpdateHook);
-  for (Component* c : list)
-    if (Runnable(c)) SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); });
-  HandBack(std::move(list));
-}
+void World::RunLateUpdate() { RunHooks(lateUpdates_, Component::kLateUpdateHook, "LateUpdate", &Component::LateUpdate); }
 
 void World::RunDelayedCalls() {
   const double now = Time::timeAsDouble();

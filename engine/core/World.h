@@ -112,7 +112,8 @@ class World {
     std::uint64_t version = 0;
     std::vector<Component*> list;
   };
-  std::vector<Component*> HookList(PhaseList& phase, std::uint8_t hook);
+  // Calls one hook of each component that has it and may run, on a copy of the phase's list.
+  void RunHooks(PhaseList& phase, std::uint8_t hook, const char* name, void (Component::*call)());
   PhaseList unstarted_;
   // A component only becomes ready to start by being enabled, or by a change of structure or
   // hierarchy; while none happened since the last start pass began, there is nothing to start.
