@@ -1,12 +1,17 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
@@ -210,6 +215,113 @@ class StepDispatcher final : public btCollisionDispatcher {
 }  // namespace
 
 namespace {
+// The narrow phase of a box against a sphere or capsule: the same closest-point search Bullet's
+// convex pair runs for these shapes (one search, no extra perturbed ones), whose single reported
+// point depends only on the two shapes and placements. A body resting on the court meets the same
+// placements step after step, so while they are the same, bit for bit, as at the last search,
+// its report is handed to the manifold again instead of searching anew. The manifold itself is
+// kept and refreshed exactly as Bullet's pair does.
+class StillPairAlgorithm final : public btActivatingCollisionAlgorithm {
+ public:
+  StillPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, btConvexPenetrationDepthSolver* solver)
+      : btActivatingCollisionAlgorithm(ci), solver_(solver), manifold_(ci.m_manifold) {}
+  ~StillPairAlgorithm() override {
+    if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                        const btDispatcherInfo& info, btManifoldResult* result) override {
+    if (!manifold_) {
+      manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+      ownManifold_ = true;
+    }
+    result->setPersistentManifold(manifold_);
+    const auto* shape0 = static_cast<const btConvexShape*>(body0->getCollisionShape());
+    const auto* shape1 = static_cast<const btConvexShape*>(body1->getCollisionShape());
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_maximumDistanceSquared = shape0->getMargin() + shape1->getMargin() +
+                                     manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
+    input.m_maximumDistanceSquared *= input.m_maximumDistanceSquared;
+    input.m_transformA = body0->getWorldTransform();
+    input.m_transformB = body1->getWorldTransform();
+    if (!Same(input, shape0, shape1)) {
+      btVoronoiSimplexSolver simplex;
+      btGjkPairDetector detector(shape0, shape1, &simplex, solver_);
+      detector.setMinkowskiA(shape0);
+      detector.setMinkowskiB(shape1);
+      Report report;
+      detector.getClosestPoints(input, report, info.m_debugDraw);
+      last_ = report;
+      lastInput_ = input;
+      lastShapes_[0] = shape0;
+      lastShapes_[1] = shape1;
+      searched_ = true;
+    }
+    if (last_.found) result->addContactPoint(last_.normal, last_.point, last_.depth);
+    if (ownManifold_) result->refreshContactPoints();
+  }
+
+  // Only the discrete step runs here; Bullet asks for times of impact only in its continuous one.
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return btScalar(1.);
+  }
+
+  void getAllContactManifolds(btManifoldArray& manifolds) override {
+    if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
+  }
+
+  struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+    explicit CreateFunc(btConvexPenetrationDepthSolver* s) : solver(s) {}
+    btConvexPenetrationDepthSolver* solver;
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper*,
+                                                   const btCollisionObjectWrapper*) override {
+      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(StillPairAlgorithm));
+      return new (mem) StillPairAlgorithm(ci, solver);
+    }
+  };
+
+ private:
+  // What the search told the manifold: at most one point.
+  struct Report final : btDiscreteCollisionDetectorInterface::Result {
+    bool found = false;
+    btVector3 normal{0, 0, 0}, point{0, 0, 0};
+    btScalar depth = 0;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3& n, const btVector3& p, btScalar d) override {
+      found = true;
+      normal = n;
+      point = p;
+      depth = d;
+    }
+  };
+  bool Same(const btGjkPairDetector::ClosestPointInput& input, const btConvexShape* a, const btConvexShape* b) const {
+    return searched_ && lastShapes_[0] == a && lastShapes_[1] == b &&
+           std::memcmp(&input.m_transformA, &lastInput_.m_transformA, sizeof(btTransform)) == 0 &&
+           std::memcmp(&input.m_transformB, &lastInput_.m_transformB, sizeof(btTransform)) == 0 &&
+           std::memcmp(&input.m_maximumDistanceSquared, &lastInput_.m_maximumDistanceSquared, sizeof(btScalar)) == 0;
+  }
+
+  btConvexPenetrationDepthSolver* solver_;
+  btPersistentManifold* manifold_;
+  bool ownManifold_ = false;
+  bool searched_ = false;
+  const btConvexShape* lastShapes_[2] = {nullptr, nullptr};
+  btGjkPairDetector::ClosestPointInput lastInput_;
+  Report last_;
+};
+
+// Bullet's default configuration, with its penetration solver in reach.
+class StepConfiguration final : public btDefaultCollisionConfiguration {
+ public:
+  explicit StepConfiguration(const btDefaultCollisionConstructionInfo& info) : btDefaultCollisionConfiguration(info) {}
+  btConvexPenetrationDepthSolver* penetrationSolver() const { return m_pdSolver; }
+};
+}  // namespace
+
+namespace {
 // Bullet's world, with its per-step bounds update passing over what cannot have moved.
 class StepWorld final : public btDiscreteDynamicsWorld {
  public:
@@ -238,8 +350,17 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  btDefaultCollisionConstructionInfo info;
+  info.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(sizeof(StillPairAlgorithm));
+  auto config = std::make_unique<StepConfiguration>(info);
+  stillPairs_ = std::make_unique<StillPairAlgorithm::CreateFunc>(config->penetrationSolver());
+  config_ = std::move(config);
   dispatcher_ = std::make_unique<StepDispatcher>(config_.get());
+  // A box against a sphere or capsule, either way round (only contacts; queries keep Bullet's own).
+  for (int round : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE}) {
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, round, stillPairs_.get());
+    dispatcher_->registerCollisionCreateFunc(round, BOX_SHAPE_PROXYTYPE, stillPairs_.get());
+  }
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -69,6 +70,7 @@ class PhysicsWorld final : public System {
   Rigidbody* CachedMainBodyFor(Entry& e);
 
   std::unique_ptr<btCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> stillPairs_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btConstraintSolver> solver_;

@@ -267,6 +267,49 @@ TEST_F(PhysicsTest, DynamicBodyFallsRestsAndReportsOneCollision) {
   EXPECT_NEAR(go->transform()->position().y, 0.25f, 0.03f);
 }
 
+// Round bodies at rest on a box meet the same placements step after step; once the box moves
+// under them they must feel where it is now, and fall once it has gone.
+TEST_F(PhysicsTest, RoundBodyRestingOnABoxFollowsTheBoxWhenItMoves) {
+  struct Case {
+    const char* name;
+    bool capsule;
+    float bottom;  // from the object's origin to its lowest point
+  };
+  for (const Case& c : {Case{"capsule", true, 0.f}, Case{"sphere", false, 0.3f}}) {
+    SCOPED_TRACE(c.name);
+    auto* floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, kFloor);
+    auto* go = GameObject::Create("Body");
+    go->transform()->set_position({0, 1, 0});
+    if (c.capsule) {
+      auto* capsule = go->AddComponent<CapsuleCollider>();
+      capsule->radius = 0.3f;
+      capsule->height = 1.8f;
+      capsule->center = Vector3(0, 0.9f, 0);
+    } else {
+      go->AddComponent<SphereCollider>()->radius = 0.3f;
+    }
+    auto* body = go->AddComponent<Rigidbody>();
+    body->set_freezeRotation(true);
+    body->friction = 0.f;
+    RunSeconds(2.0);
+    EXPECT_NEAR(go->transform()->position().y - c.bottom, 0.f, 0.03f);
+
+    floor->transform()->set_position({0, -0.2f, 0});  // the top rises to 0.3
+    RunSeconds(2.0);
+    EXPECT_NEAR(go->transform()->position().y - c.bottom, 0.3f, 0.03f);
+
+    floor->transform()->set_position({0, -0.8f, 0});  // and sinks to -0.3
+    RunSeconds(2.0);
+    EXPECT_NEAR(go->transform()->position().y - c.bottom, -0.3f, 0.03f);
+
+    floor->transform()->set_position({30, -0.8f, 0});  // away from under it
+    RunSeconds(1.0);
+    EXPECT_LT(go->transform()->position().y, -2.f);
+    DestroyImmediate(go);
+    DestroyImmediate(floor->gameObject());
+  }
+}
+
 TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorReport) {
   Physics::IgnoreLayerCollision(kBall, kFloor);
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, kFloor);
