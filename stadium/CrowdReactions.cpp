@@ -41,8 +41,32 @@ bool Later(const std::pair<float, std::uint32_t>& a, const std::pair<float, std:
   return a.first > b.first;
 }
 // Frames of waiting blend steps before every seat catches up anyway.
-constexpr std::size_t kLongestRecord = 256;
+constexpr std::size_t kLongestRecord = 4096;
+
+// The record's blend speed: a spectator blending at another speed takes its steps one by one.
+constexpr float kRecordSpeed = 2;
+
+// How much of a gap one blend step at most leaves, for a step whose blend factor is k. A value
+// and its target both in [64, 120] differ exactly (their float difference is exact), the product
+// with k is off by at most one part in 2^24 and the sum by half a unit in the last place, 2^-18:
+// so one step leaves at most gap * (1 - k * (1 - 2^-24)) + 2^-18 of a gap. The factor and the
+// added part below are rounded outwards.
+double GapShrink(float k) { return 1.0 - static_cast<double>(k) * (1.0 - 1e-7); }
+constexpr double kStepSlack = 4e-6;
 }  // namespace
+
+bool AudienceReaction::BlendEndsWithin(const double* shrink, std::size_t from, std::size_t end) const {
+  // The step at frame end - 1 is the last one taken: if the gap it sees is surely no wider
+  // than the 0.1 at which a blend snaps, the blend has ended by then, wherever exactly.
+  if (blends != 1 || lerpSpeed != kRecordSpeed || end <= from) return false;
+  const float c = currentReactionValue, t = targetReactionValue;
+  if (!(c >= 64.f && c <= 120.f && t >= 64.f && t <= 120.f)) return false;
+  if (!(shrink[from] > 0.0)) return false;
+  const double shrunk = shrink[end - 1] / shrink[from];
+  const double widest = std::fabs(static_cast<double>(t) - static_cast<double>(c)) * shrunk +
+                        static_cast<double>(end - 1 - from) * kStepSlack;
+  return widest <= 0.099;
+}
 
 std::size_t AudienceReaction::StepBlendsThrough(const float* steps, std::size_t from, std::size_t end) {
   std::size_t f = from;
@@ -68,7 +92,14 @@ std::vector<AudienceReaction>& CrowdReactions::spectators() {
 void CrowdReactions::CatchUp(std::size_t seat, std::size_t end) {
   AudienceReaction& s = seats_[seat];
   // Without a new reaction a finished blend stays finished, so the rest of the record is idle.
-  if (s.blends > 0) s.StepBlendsThrough(steps_.data(), synced_[seat], end);
+  // A blend surely over by the end of the record ends as every blend does: on its target.
+  if (s.BlendEndsWithin(shrink_.data(), synced_[seat], end)) {
+    s.currentReactionValue = s.targetReactionValue;
+    s.animator.typeReaction = s.currentReactionValue;
+    s.blends = 0;
+  } else if (s.blends > 0) {
+    s.StepBlendsThrough(steps_.data(), synced_[seat], end);
+  }
   synced_[seat] = static_cast<std::uint32_t>(end);
 }
 
@@ -76,6 +107,7 @@ void CrowdReactions::CatchUpAll() {
   // Seats added since the record began have nothing waiting.
   for (std::size_t i = 0; i < synced_.size() && i < seats_.size(); ++i) CatchUp(i, steps_.size());
   steps_.clear();
+  shrink_.assign(1, 1.0);
   synced_.assign(seats_.size(), 0);
 }
 
@@ -112,6 +144,7 @@ void CrowdReactions::Update() {
   // The steps of StepAll, regrouped: every seat's blend steps and reactions keep their order,
   // and nothing but the reactions' draws is shared between seats.
   steps_.push_back(dt);
+  shrink_.push_back(shrink_.back() * GapShrink(std::clamp(kRecordSpeed * dt, 0.f, 1.f)));
   dueNow_.clear();
   while (!due_.empty() && now >= due_.front().first) {
     std::pop_heap(due_.begin(), due_.end(), Later);

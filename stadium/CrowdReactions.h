@@ -39,6 +39,9 @@ struct AudienceReaction {
   // StepBlends for each step length in turn, stopping once no routine runs; the index of the
   // first step not taken comes back.
   std::size_t StepBlendsThrough(const float* steps, std::size_t from, std::size_t end);
+  // Whether the one running blend surely ends within the steps from..end, given for each frame
+  // f of the record the product of the most each step before f leaves of a gap.
+  bool BlendEndsWithin(const double* shrink, std::size_t from, std::size_t end) const;
 
  private:
   // One step of one routine; false once it ended. Defined (and only used) in CrowdReactions.cpp.
@@ -76,6 +79,9 @@ class CrowdReactions : public engine::Behaviour {
   // The step length of each frame since the record began, and per seat the first frame whose
   // blend step it has not taken yet.
   std::vector<float> steps_;
+  // Per frame of the record (and one past the last), how much of a gap the blend steps before
+  // it leave at most; a blend proved over by the end need not be stepped.
+  std::vector<double> shrink_{1.0};
   std::vector<std::uint32_t> synced_;
   // Next reaction times as a min-heap of (time, seat); a frame takes the due ones in seat order,
   // since each reaction draws from the shared random source in the order a walk over every seat

@@ -142,7 +142,9 @@ TEST_F(CrowdTest, BlendsReadLateEqualBlendsSteppedEveryFrame) {
     const float speeds[] = {1.f, 0.5f, 0.f, 2.f, 1.f};
     for (int phase = 0; phase < 5; ++phase) {
       engine::Time::set_timeScale(speeds[phase]);
-      for (int f = 0; f < 300; ++f) {
+      // The last phase outlasts the waiting record.
+      const int frames = phase == 4 ? 4000 : 300;
+      for (int f = 0; f < frames; ++f) {
         if (phase == 3 && f == 10) seat(99);
         Step();
       }
