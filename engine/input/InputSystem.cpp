@@ -247,6 +247,10 @@ void InputSystem::Evaluate() {
   const std::set<std::string> before = std::exchange(held_, {});
   down_.clear();
   up_.clear();
+  // Only devices with something to say are read (nearly always none).
+  reading_.clear();
+  for (VirtualInputDevice* d : devices_)
+    if (!d->Idle()) reading_.push_back(d);
   for (const AxisBinding& a : InputMap::axes()) {
     float v = 0.f;
     // With no key held (as in every headless run) the names need not be looked up.
@@ -266,8 +270,9 @@ void InputSystem::Evaluate() {
       const float g = GamepadAxisValue(static_cast<int>(a.gamepadAxis));
       v += a.invertGamepad ? -g : g;
     }
-    for (VirtualInputDevice* d : devices_) v += d->ReadAxis(a.name);
-    if (auto it = s.axes.find(a.name); it != s.axes.end()) v += it->second;
+    for (VirtualInputDevice* d : reading_) v += d->ReadAxis(a.name);
+    if (!s.axes.empty())
+      if (auto it = s.axes.find(a.name); it != s.axes.end()) v += it->second;
     v = math::Clamp(v, -1.f, 1.f);
     if (std::fabs(v) < 1e-6f || !std::isfinite(v)) v = 0.f;
     axes_[a.name] = v;
@@ -288,16 +293,17 @@ void InputSystem::Evaluate() {
       held = held || padHeld_.count(ToSdl(g)) > 0;
       down = down || padDown_.count(ToSdl(g)) > 0;
     }
-    for (VirtualInputDevice* d : devices_) {
+    for (VirtualInputDevice* d : reading_) {
       held = held || d->ReadButton(b.name);
       down = down || d->ReadButtonDown(b.name);
     }
-    held = held || s.held.count(b.name) > 0;
-    down = down || s.pressed.count(b.name) > 0;
-    if (held && !before.count(b.name)) down = true;
+    held = held || (!s.held.empty() && s.held.count(b.name) > 0);
+    down = down || (!s.pressed.empty() && s.pressed.count(b.name) > 0);
+    const bool heldBefore = !before.empty() && before.count(b.name) > 0;
+    if (held && !heldBefore) down = true;
     if (held || down) held_.insert(b.name);
     if (down) down_.insert(b.name);
-    if (!held && before.count(b.name)) up_.insert(b.name);
+    if (!held && heldBefore) up_.insert(b.name);
   }
   for (VirtualInputDevice* d : devices_) d->EndSample();
 }

@@ -69,6 +69,7 @@ class InputSystem final : public System {
 
   ScriptedInput scripted_;
   std::vector<VirtualInputDevice*> devices_;
+  std::vector<VirtualInputDevice*> reading_;  // this frame's devices that are not idle
   std::set<std::string> keysHeld_, keysDown_;
   std::set<int> padHeld_, padDown_;
   void* gamepad_ = nullptr;

@@ -54,6 +54,16 @@ bool TouchController::ReadButtonDown(const std::string& name) const {
   return false;
 }
 
+bool TouchController::Idle() const {
+  // Whatever their names and flags: no stick off centre (a zero adds nothing to an axis) and no
+  // button held or pressed.
+  for (auto* j : controls().sticks)
+    if (j->value().x != 0.f || j->value().y != 0.f) return false;
+  for (auto* b : controls().buttons)
+    if (b->held() || b->downPending()) return false;
+  return true;
+}
+
 void TouchController::EndSample() {
   for (auto* b : controls().buttons) b->TakeDown();
 }

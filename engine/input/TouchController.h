@@ -23,6 +23,7 @@ class TouchController final : public Component, public VirtualInputDevice {
   bool ReadButton(const std::string& name) const override;
   bool ReadButtonDown(const std::string& name) const override;
   void EndSample() override;
+  bool Idle() const override;
   void OnDisable() override { Disconnect(); }
   void OnDestroy() override { Disconnect(); }
 

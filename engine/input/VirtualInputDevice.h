@@ -15,6 +15,9 @@ class VirtualInputDevice {
   virtual bool ReadButtonDown(const std::string& name) const = 0;
   // Forgets the presses of the frame just sampled.
   virtual void EndSample() {}
+  // True only when every axis would read 0 and every button neither held nor down, so that a
+  // frame's sampling may skip the device's reads (not its EndSample).
+  virtual bool Idle() const { return false; }
 };
 
 }  // namespace engine

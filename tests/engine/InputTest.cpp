@@ -130,6 +130,17 @@ TEST_F(InputTest, OnScreenControlsFeedTheMapWhileConnected) {
   EXPECT_TRUE(Input::GetButtonDown("Fire"));
   Step();
   EXPECT_FALSE(Input::GetButtonDown("Fire"));
+  // Held on the button: held every frame, down once, up when let go.
+  pointer.PointerDown({1920 - 230, 230});
+  Step(2);
+  EXPECT_TRUE(Input::GetButton("Fire"));
+  Step();
+  EXPECT_TRUE(Input::GetButton("Fire"));
+  EXPECT_FALSE(Input::GetButtonDown("Fire"));
+  pointer.PointerUp();
+  Step(2);
+  EXPECT_FALSE(Input::GetButton("Fire"));
+  EXPECT_TRUE(Input::GetButtonUp("Fire"));
   root->SetActive(false);
   EXPECT_FALSE(touch->connected());
 }
