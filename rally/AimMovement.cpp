@@ -12,7 +12,10 @@
 namespace math = engine::math;
 using engine::Vector3;
 
-AimingCharacter* AimMovement::Aimer() const { return dynamic_cast<AimingCharacter*>(playerObject.get()); }
+AimingCharacter* AimMovement::Aimer() const {
+  engine::Component* owner = playerObject.get();
+  return owner ? engine::detail::ComponentAs<AimingCharacter>(owner) : nullptr;
+}
 
 void AimMovement::Init(engine::Component* newOwner) {
   BaseState::Init(newOwner);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "rally/BaseState.h"
 
 // Runs several states of one character at once, each physics step, in the order they were
@@ -26,7 +27,8 @@ class StateMachine : public engine::Behaviour {
   template <class T>
   T* GetStateComponent() const {
     for (auto& s : activeStates)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (BaseState* state = s.get())
+        if (auto* t = engine::detail::ComponentAs<T>(state)) return t;
     return nullptr;
   }
   BaseState* GetBaseState(BaseStateName stateName) const;
