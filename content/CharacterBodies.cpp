@@ -1,7 +1,9 @@
 #include <fmt/format.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "content/Content.h"
 #include "content/Players.h"
@@ -78,6 +80,45 @@ struct Paint {
   std::shared_ptr<engine::Material> shirt, shorts, skin, hair, shoe, paddleFace, paddleEdge;
 };
 
+// Every body is made of the same few shapes and is built again at every point, so each shape is
+// worked out once per process and every body gets its own copy of it (the copy is what a fresh
+// build would give: the shapes are plain functions of their sizes).
+enum class Shape { Box, Sphere, Capsule, Cylinder };
+using ShapeKey = std::tuple<Shape, float, float, float, int, int>;
+
+std::shared_ptr<engine::Mesh> Kept(const ShapeKey& key) {
+  static std::map<ShapeKey, std::shared_ptr<const engine::Mesh>> made;
+  auto it = made.find(key);
+  if (it == made.end()) {
+    const auto& [shape, a, b, c, n, m] = key;
+    std::shared_ptr<engine::Mesh> built;
+    switch (shape) {
+      case Shape::Box: built = engine::Mesh::Box(Vector3(a, b, c)); break;
+      case Shape::Sphere: built = engine::Mesh::Sphere(a, n, m); break;
+      case Shape::Capsule: built = engine::Mesh::Capsule(a, b, n, m); break;
+      case Shape::Cylinder: built = engine::Mesh::Cylinder(a, b, n); break;
+    }
+    it = made.emplace(key, std::move(built)).first;
+  }
+  const engine::Mesh& kept = *it->second;
+  auto copy = std::make_shared<engine::Mesh>();
+  copy->name = kept.name;
+  copy->vertices = kept.vertices;
+  copy->submeshes = kept.submeshes;
+  copy->closed = kept.closed;
+  return copy;
+}
+std::shared_ptr<engine::Mesh> BoxOf(const Vector3& size) { return Kept({Shape::Box, size.x, size.y, size.z, 0, 0}); }
+std::shared_ptr<engine::Mesh> SphereOf(float radius, int segments = 24, int rings = 16) {
+  return Kept({Shape::Sphere, radius, 0.f, 0.f, segments, rings});
+}
+std::shared_ptr<engine::Mesh> CapsuleOf(float radius, float height, int segments = 20, int capRings = 8) {
+  return Kept({Shape::Capsule, radius, height, 0.f, segments, capRings});
+}
+std::shared_ptr<engine::Mesh> CylinderOf(float radius, float height, int segments = 24) {
+  return Kept({Shape::Cylinder, radius, height, 0.f, segments, 0});
+}
+
 // A part of the figure; `simple` is the fewer-sided stand-in the lowest quality draws.
 void Piece(const char* name, engine::Transform* joint, std::shared_ptr<engine::Mesh> mesh,
            const std::shared_ptr<engine::Material>& material, const Vector3& offset,
@@ -88,13 +129,13 @@ void Piece(const char* name, engine::Transform* joint, std::shared_ptr<engine::M
 }
 
 // Round parts as the lowest quality draws them: a limb a few pixels wide needs few sides.
-std::shared_ptr<engine::Mesh> SimpleSphere(float radius) { return engine::Mesh::Sphere(radius, 10, 7); }
+std::shared_ptr<engine::Mesh> SimpleSphere(float radius) { return SphereOf(radius, 10, 7); }
 
 // A limb piece hanging down from its joint.
 void Limb(const char* name, engine::Transform* joint, float radius, float length,
           const std::shared_ptr<engine::Material>& material) {
-  Piece(name, joint, engine::Mesh::Capsule(radius, length), material, Vector3(0.f, -length / 2.f + radius, 0.f),
-        engine::Mesh::Capsule(radius, length, 8, 3));
+  Piece(name, joint, CapsuleOf(radius, length), material, Vector3(0.f, -length / 2.f + radius, 0.f),
+        CapsuleOf(radius, length, 8, 3));
 }
 
 engine::Transform* Joint(const char* name, engine::Transform* parent, const Vector3& local) {
@@ -110,7 +151,7 @@ engine::Transform* Arm(engine::Transform* chest, float side, const char* upper, 
   auto* elbow = Joint(lower, shoulder, kShoulderToElbow);
   Limb("Forearm", elbow, kLowerArmRadius, kLowerArmLength, paint.skin);
   auto* wrist = Joint(hand, elbow, kElbowToHand);
-  Piece("Hand", wrist, engine::Mesh::Sphere(kHandRadius), paint.skin, Vector3(0.f), SimpleSphere(kHandRadius));
+  Piece("Hand", wrist, SphereOf(kHandRadius), paint.skin, Vector3(0.f), SimpleSphere(kHandRadius));
   return wrist;
 }
 
@@ -120,17 +161,17 @@ void Leg(engine::Transform* hips, float side, const char* upper, const char* low
   auto* knee = Joint(lower, hip, kHipToKnee);
   Limb("Shin", knee, kLowerLegRadius, kLowerLegLength, paint.skin);
   auto* ankle = Joint(foot, knee, kKneeToFoot);
-  Piece("Shoe", ankle, engine::Mesh::Box(kShoe3), paint.shoe, Vector3(0.f, -kShoe3.y / 2.f + 0.01f, 0.05f));
+  Piece("Shoe", ankle, BoxOf(kShoe3), paint.shoe, Vector3(0.f, -kShoe3.y / 2.f + 0.01f, 0.05f));
 }
 
 // The paddle in the right hand: the grip in the fist, the face below it along the forearm.
 void Paddle(engine::Transform* hand, const Paint& paint) {
   auto* paddle = Joint("Paddle", hand, Vector3(0.f, -0.02f, 0.f));
-  Piece("Grip", paddle, engine::Mesh::Cylinder(kGripRadius, kGripLength), paint.paddleEdge,
-        Vector3(0.f, -kGripLength / 2.f, 0.f), engine::Mesh::Cylinder(kGripRadius, kGripLength, 8));
+  Piece("Grip", paddle, CylinderOf(kGripRadius, kGripLength), paint.paddleEdge,
+        Vector3(0.f, -kGripLength / 2.f, 0.f), CylinderOf(kGripRadius, kGripLength, 8));
   const float faceCentre = -kGripLength - kPaddleFaceSize.y / 2.f;
-  Piece("Edge", paddle, engine::Mesh::Box(kPaddleEdgeSize), paint.paddleEdge, Vector3(0.f, faceCentre, 0.f));
-  Piece("Face", paddle, engine::Mesh::Box(kPaddleFaceSize), paint.paddleFace, Vector3(0.f, faceCentre, 0.f));
+  Piece("Edge", paddle, BoxOf(kPaddleEdgeSize), paint.paddleEdge, Vector3(0.f, faceCentre, 0.f));
+  Piece("Face", paddle, BoxOf(kPaddleFaceSize), paint.paddleFace, Vector3(0.f, faceCentre, 0.f));
 }
 
 engine::GameObject* BuildBody(int character) {
@@ -143,13 +184,13 @@ engine::GameObject* BuildBody(int character) {
   auto* root = engine::GameObject::Create(kBodyRootName);
   auto* t = root->transform();
   auto* hips = Joint("Hips", t, kHips);
-  Piece("Shorts", hips, engine::Mesh::Box(kPelvis), paint.shorts, Vector3(0.f, 0.02f, 0.f));
+  Piece("Shorts", hips, BoxOf(kPelvis), paint.shorts, Vector3(0.f, 0.02f, 0.f));
   auto* spine = Joint("Spine", hips, kHipsToSpine);
   auto* chest = Joint("Chest", spine, kSpineToChest);
-  Piece("Torso", spine, engine::Mesh::Box(kTorso), paint.shirt, Vector3(0.f, 0.1f, 0.f));
+  Piece("Torso", spine, BoxOf(kTorso), paint.shirt, Vector3(0.f, 0.1f, 0.f));
   auto* head = Joint("Head", chest, kChestToHead);
-  Piece("Face", head, engine::Mesh::Sphere(kHeadRadius), paint.skin, Vector3(0.f, 0.06f, 0.f), SimpleSphere(kHeadRadius));
-  Piece("Hair", head, engine::Mesh::Sphere(kHairRadius), paint.hair, Vector3(0.f, 0.1f, -0.03f), SimpleSphere(kHairRadius));
+  Piece("Face", head, SphereOf(kHeadRadius), paint.skin, Vector3(0.f, 0.06f, 0.f), SimpleSphere(kHeadRadius));
+  Piece("Hair", head, SphereOf(kHairRadius), paint.hair, Vector3(0.f, 0.1f, -0.03f), SimpleSphere(kHairRadius));
   engine::Transform* rightHand = Arm(chest, 1.f, "RightUpperArm", "RightLowerArm", "RightHand", paint);
   Arm(chest, -1.f, "LeftUpperArm", "LeftLowerArm", "LeftHand", paint);
   Paddle(rightHand, paint);
