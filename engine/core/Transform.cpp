@@ -12,9 +12,11 @@ namespace engine {
 
 namespace {
 std::uint64_t g_changes = 0;
-}
+std::uint64_t g_colliderChanges = 0;
+}  // namespace
 
 std::uint64_t Transform::changeCount() { return g_changes; }
+std::uint64_t Transform::colliderChangeCount() { return g_colliderChanges; }
 
 // Writing the very value already held (bit for bit) changes nothing, so nothing is told; poses
 // are often written again unchanged every frame.
@@ -27,6 +29,7 @@ void Transform::SetLocal(V& field, const V& value) {
 
 void Transform::Touched() {
   ++g_changes;
+  if (carriesCollider_) ++g_colliderChanges;
   ++version_;
   for (Transform* c : children_) c->Touched();
 }

@@ -69,6 +69,11 @@ class Transform final : public Component {
   // Bumped on every change of any transform (writing the value already held is none): lets
   // physics and navigation resync cheaply.
   static std::uint64_t changeCount();
+  // Bumped on every change of a transform that carries a collider, or of one above it: physics
+  // queries need to resync only when something they can hit may have moved.
+  static std::uint64_t colliderChangeCount();
+  // Set by the physics world on the transform of every collider it keeps; it stays set.
+  void MarkCarriesCollider() { carriesCollider_ = true; }
   std::uint64_t version() const { return version_; }
 
  private:
@@ -83,6 +88,7 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  bool carriesCollider_ = false;
   const glm::mat4& WorldMatrix() const;
   const glm::mat4& InverseWorldMatrix() const;
   // World pose worked out at a version, since every change of this transform or a parent moves it.

@@ -385,6 +385,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
   e->id = nextId_++;
   e->collider = c;
   e->transform = c->transform();
+  e->transform->MarkCarriesCollider();
   e->ref = c;
   byCollider_[c] = e.get();
   entries_.push_back(std::move(e));
@@ -551,7 +552,7 @@ void PhysicsWorld::PlaceFromTransform(Entry& e) {
 }
 
 void PhysicsWorld::Sync(bool force) {
-  if (!force && !structureDirty_ && Transform::changeCount() == lastChange_ && matrixSeen_ == MatrixVersion()) return;
+  if (!force && !structureDirty_ && Transform::colliderChangeCount() == lastChange_ && matrixSeen_ == MatrixVersion()) return;
   // Trigger flags are plain fields: a flag that moved since the last sync can change which
   // collider is a body's shape.
   for (auto& e : entries_)
@@ -578,7 +579,7 @@ void PhysicsWorld::Sync(bool force) {
   }
   structureDirty_ = false;
   matrixSeen_ = MatrixVersion();
-  lastChange_ = Transform::changeCount();
+  lastChange_ = Transform::colliderChangeCount();
 }
 
 // The description depends only on the collider's inputs and its transform's scale, and the scale
@@ -597,12 +598,12 @@ bool PhysicsWorld::SameShape(Entry& e, std::uint64_t version) {
 // body, layer or trigger flag can have changed, only transforms (children of moved bodies among
 // them), so the placements are all that needs bringing up to date.
 void PhysicsWorld::PlaceMoved() {
-  if (Transform::changeCount() != lastChange_) {
+  if (Transform::colliderChangeCount() != lastChange_) {
     for (auto& e : entries_)
       if (e->ref && e->built && e->transform->version() != e->version) PlaceFromTransform(*e);
   }
   matrixSeen_ = MatrixVersion();
-  lastChange_ = Transform::changeCount();
+  lastChange_ = Transform::colliderChangeCount();
 }
 
 void PhysicsWorld::FixedStep() {

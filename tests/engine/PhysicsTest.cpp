@@ -105,6 +105,19 @@ TEST_F(PhysicsTest, QueriesSeeObjectsMovedByTheirTransformAtOnce) {
   EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
   box->gameObject()->SetActive(false);
   EXPECT_FALSE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit, 10.f));
+
+  // Moved with its parent, and moved again between two casts of the same frame.
+  auto* holder = GameObject::Create("Holder");
+  auto* carried = Box("Carried", {0, 0, 0}, {1, 1, 1}, kFloor);
+  carried->transform()->SetParent(holder->transform());
+  ASSERT_TRUE(Physics::SphereCast({0, 5, 0}, 0.2f, {0, -1, 0}, hit, 10.f));
+  holder->transform()->set_position({-3, 0, 0});
+  EXPECT_FALSE(Physics::SphereCast({0, 5, 0}, 0.2f, {0, -1, 0}, hit, 10.f));
+  ASSERT_TRUE(Physics::SphereCast({-3, 5, 0}, 0.2f, {0, -1, 0}, hit, 10.f));
+  EXPECT_EQ(hit.collider, carried);
+  holder->transform()->set_localScale({1, 4, 1});
+  ASSERT_TRUE(Physics::Raycast({-3, 5, 0}, {0, -1, 0}, hit, 10.f));
+  EXPECT_NEAR(hit.point.y, 2.f, 1e-4f);
 }
 
 // A collider's size, centre or axis edited in place, with nothing moved, reshapes it at the next
