@@ -84,13 +84,22 @@ bool HearsContacts(const GameObject* go) {
 template <class F>
 void Deliver(GameObject* go, F f) {
   if (!go || !IsAlive(go) || !go->activeInHierarchy() || !HearsContacts(go)) return;
-  std::vector<Ref<Component>> targets;
+  // The listeners are gathered before any is told, as one may add or remove components; an
+  // object seldom has more than a few.
+  constexpr size_t kInline = 4;
+  std::array<Ref<Component>, kInline> first;
+  std::vector<Ref<Component>> more;
+  size_t count = 0;
   for (auto& c : go->components())
-    if (dynamic_cast<ContactHandler*>(c.get())) targets.emplace_back(c.get());
-  for (auto& ref : targets) {
-    Component* c = ref.get();
+    if (detail::ComponentAs<ContactHandler>(c.get())) {
+      if (count < kInline) first[count] = c.get();
+      else more.emplace_back(c.get());
+      ++count;
+    }
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = i < kInline ? first[i].get() : more[i - kInline].get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    auto* handler = dynamic_cast<ContactHandler*>(c);
+    auto* handler = detail::ComponentAs<ContactHandler>(c);
     SafeCall(c, "contact notice", [&] { f(handler); });
   }
 }
@@ -651,8 +660,8 @@ void PhysicsWorld::WriteBack() {
 }
 
 namespace {
-using PairSet = std::set<std::pair<std::uint64_t, std::uint64_t>>;
-std::pair<std::uint64_t, std::uint64_t> Key(std::uint64_t a, std::uint64_t b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
+using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+PairKey Key(std::uint64_t a, std::uint64_t b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 
 // The colliders a trigger touches this step.
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
@@ -685,30 +694,25 @@ btScalar OverlapCollector::addSingleResult(btManifoldPoint& cp, const btCollisio
 }
 
 namespace {
-// The live colliders by entry id, gathered only when some pair of the last step ended.
-class ById {
- public:
-  template <class Entries>
-  ById(const Entries& entries, const PairSet& before, const PairSet& now) {
-    bool anyEnded = false;
-    for (const auto& k : before)
-      if (!now.count(k)) anyEnded = true;
-    if (anyEnded) Gather(entries);
-  }
-  template <class Entries>
-  ById(const Entries& entries, bool anyEnded) {
-    if (anyEnded) Gather(entries);
-  }
-  bool Has(std::uint64_t id) const { return colliders_.count(id) > 0; }
-  Collider* operator[](std::uint64_t id) const { return colliders_.at(id); }
+// The live collider of an entry id: the entries are kept in id order.
+template <class Entries>
+Collider* ColliderById(const Entries& entries, std::uint64_t id) {
+  const auto at = std::lower_bound(entries.begin(), entries.end(), id,
+                                   [](const auto& e, std::uint64_t key) { return e->id < key; });
+  return at != entries.end() && (*at)->id == id ? (*at)->collider : nullptr;
+}
 
- private:
-  template <class Entries>
-  void Gather(const Entries& entries) {
-    for (auto& e : entries) colliders_[e->id] = e->collider;
+// Sorts a short list by key, keeping equal keys in their order (what a stable sort gives),
+// without the scratch buffer a stable sort allocates.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+  for (size_t i = 1; i < v.size(); ++i) {
+    T item = std::move(v[i]);
+    size_t j = i;
+    for (; j > 0 && less(item, v[j - 1]); --j) v[j] = std::move(v[j - 1]);
+    v[j] = std::move(item);
   }
-  std::map<std::uint64_t, Collider*> colliders_;
-};
+}
 }  // namespace
 
 namespace {
@@ -804,11 +808,6 @@ void TriggerOverlaps(TriggerCandidates& candidates, btCollisionWorld& world, Phy
 }  // namespace
 
 void PhysicsWorld::DispatchTriggers() {
-  // One trigger notice to deliver to both sides.
-  struct Notice {
-    Ref<Collider> a, b;
-    int kind;  // 0 enter, 1 stay, 2 exit
-  };
   using PairKey = std::pair<std::uint64_t, std::uint64_t>;
   // A pair touching now and its two colliders; when two triggers touch, the later test names them.
   struct Touch {
@@ -823,38 +822,52 @@ void PhysicsWorld::DispatchTriggers() {
     auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
     if (proxy && proxy->leaf && e->ref) candidates.Add({object, proxy, LayerMask::Bit(e->layer)});
   }
-  std::vector<Touch> touches;
+  // One trigger notice to deliver to both sides.
+  struct Notice {
+    Ref<Collider> a, b;
+    int kind;  // 0 enter, 1 stay, 2 exit
+  };
+  // Lists kept from step to step; taken while in use, so a step run from inside a notice would
+  // make its own.
+  thread_local std::vector<Touch> spareTouches;
+  thread_local std::vector<Notice> spareNotices;
+  std::vector<Touch> touches = std::move(spareTouches);
+  touches.clear();
+  OverlapCollector cb;
   for (auto& e : entries_) {
     if (!e->trigger || !e->object || !e->ref) continue;
     Collider* c = e->collider;
-    OverlapCollector cb;
     cb.self = e->object.get();
     cb.selfObject = c->gameObject();
     cb.mask = Physics::CollisionMask(e->layer);
+    cb.found.clear();
     TriggerOverlaps(candidates, *world_, *e, cb);
     for (Entry* other : cb.found) touches.push_back({Key(e->id, other->id), c, other->collider});
   }
-  std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-  // Pairs now, sorted, each with the colliders of its last test.
-  std::vector<Touch> now;
-  now.reserve(touches.size());
+  InsertionSort(touches, [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  // Pairs now, sorted, each with the colliders of its last test (in place: the last of each run).
+  size_t kept = 0;
   for (size_t i = 0; i < touches.size(); ++i)
-    if (i + 1 == touches.size() || touches[i + 1].key != touches[i].key) now.push_back(touches[i]);
+    if (i + 1 == touches.size() || touches[i + 1].key != touches[i].key) touches[kept++] = touches[i];
+  touches.resize(kept);
+  const std::vector<Touch>& now = touches;
   auto touchingNow = [&now](const PairKey& k) {
     return std::binary_search(now.begin(), now.end(), Touch{k, nullptr, nullptr},
                               [](const Touch& x, const Touch& y) { return x.key < y.key; });
   };
   auto touchedBefore = [this](const PairKey& k) { return std::binary_search(triggerPairs_.begin(), triggerPairs_.end(), k); };
-  bool anyEnded = false;
-  for (const auto& k : triggerPairs_)
-    if (!touchingNow(k)) anyEnded = true;
-  const ById byId(entries_, anyEnded);
-  std::vector<Notice> notices;
+  std::vector<Notice> notices = std::move(spareNotices);
+  notices.clear();
   for (const auto& t : now) notices.push_back({t.a, t.b, touchedBefore(t.key) ? 1 : 0});
-  for (auto& k : triggerPairs_)
-    if (!touchingNow(k) && byId.Has(k.first) && byId.Has(k.second)) notices.push_back({byId[k.first], byId[k.second], 2});
+  for (auto& k : triggerPairs_) {
+    if (touchingNow(k)) continue;
+    Collider* a = ColliderById(entries_, k.first);
+    Collider* b = a ? ColliderById(entries_, k.second) : nullptr;
+    if (a && b) notices.push_back({a, b, 2});
+  }
   triggerPairs_.clear();
   for (const auto& t : now) triggerPairs_.push_back(t.key);
+  spareTouches = std::move(touches);
   for (auto& n : notices) {
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? n.a.get() : n.b.get();
@@ -867,26 +880,34 @@ void PhysicsWorld::DispatchTriggers() {
       });
     }
   }
+  notices.clear();
+  spareNotices = std::move(notices);
 }
 
 void PhysicsWorld::DispatchCollisions() {
-  // One collision notice to deliver to both sides.
+  // One collision notice to deliver to both sides; its points are in the step's shared list.
   struct Notice {
+    PairKey key;
     Ref<Collider> a, b;
-    int kind;  // 0 enter, 1 stay, 2 exit
-    std::vector<ContactPoint> contacts;  // normals point from b to a
+    int kind = 0;  // 0 enter, 1 stay, 2 exit
+    size_t first = 0, count = 0;  // its contact points, normals from b to a
     Vector3 relative{0};
   };
-  PairSet now;
-  std::map<std::pair<std::uint64_t, std::uint64_t>, Notice> current;
+  // Lists kept from step to step, taken while in use as in DispatchTriggers.
+  thread_local std::vector<ContactPoint> sparePoints;
+  thread_local std::vector<Notice> spareNotices;
+  thread_local std::vector<PairKey> sparePairs;
+  std::vector<ContactPoint> points = std::move(sparePoints);
+  points.clear();
+  std::vector<Notice> notices = std::move(spareNotices);
+  notices.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     auto* ea = static_cast<Entry*>(m->getBody0()->getUserPointer());
     auto* eb = static_cast<Entry*>(m->getBody1()->getUserPointer());
     if (!ea || !eb || ea->trigger || eb->trigger || !ea->ref || !eb->ref) continue;
-    Notice n;
-    n.contacts.reserve(static_cast<size_t>(m->getNumContacts()));
+    const size_t first = points.size();
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       if (pt.getDistance() > kTouchTolerance) continue;
@@ -894,33 +915,49 @@ void PhysicsWorld::DispatchCollisions() {
       cp.point = Gl(pt.getPositionWorldOnB());
       cp.normal = Gl(pt.m_normalWorldOnB);
       cp.separation = pt.getDistance();
-      n.contacts.push_back(cp);
+      points.push_back(cp);
     }
-    if (n.contacts.empty()) continue;
+    if (points.size() == first) continue;
+    Notice n;
+    n.key = Key(ea->id, eb->id);
+    n.first = first;
+    n.count = points.size() - first;
     auto va = ea->body ? ea->body->velocity() : Vector3(0);
     auto vb = eb->body ? eb->body->velocity() : Vector3(0);
     n.relative = va - vb;
     n.a = ea->collider;
     n.b = eb->collider;
-    auto k = Key(ea->id, eb->id);
-    now.insert(k);
-    current[k] = std::move(n);
-  }
-  const ById byId(entries_, collisionPairs_, now);
-  std::vector<Notice> notices;
-  for (auto& [k, n] : current) {
-    n.kind = collisionPairs_.count(k) ? 1 : 0;
     notices.push_back(std::move(n));
   }
-  for (auto& k : collisionPairs_)
-    if (!now.count(k) && byId.Has(k.first) && byId.Has(k.second)) {
-      Notice n;
-      n.a = byId[k.first];
-      n.b = byId[k.second];
-      n.kind = 2;
-      notices.push_back(n);
+  // In pair order, a pair met twice told once, with its last manifold.
+  InsertionSort(notices, [](const Notice& x, const Notice& y) { return x.key < y.key; });
+  size_t kept = 0;
+  for (size_t i = 0; i < notices.size(); ++i)
+    if (i + 1 == notices.size() || notices[i + 1].key != notices[i].key) {
+      if (kept != i) notices[kept] = std::move(notices[i]);
+      ++kept;
     }
-  collisionPairs_ = std::move(now);
+  notices.resize(kept);
+  std::vector<PairKey> now = std::move(sparePairs);
+  now.clear();
+  for (auto& n : notices) {
+    n.kind = std::binary_search(collisionPairs_.begin(), collisionPairs_.end(), n.key) ? 1 : 0;
+    now.push_back(n.key);
+  }
+  for (auto& k : collisionPairs_) {
+    if (std::binary_search(now.begin(), now.end(), k)) continue;
+    Collider* a = ColliderById(entries_, k.first);
+    Collider* b = a ? ColliderById(entries_, k.second) : nullptr;
+    if (!a || !b) continue;
+    Notice n;
+    n.key = k;
+    n.a = a;
+    n.b = b;
+    n.kind = 2;
+    notices.push_back(std::move(n));
+  }
+  std::swap(collisionPairs_, now);
+  sparePairs = std::move(now);
   for (auto& n : notices) {
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? n.a.get() : n.b.get();
@@ -932,7 +969,9 @@ void PhysicsWorld::DispatchCollisions() {
       col.gameObject = other->gameObject();
       col.rigidbody = other->attachedRigidbody();
       col.relativeVelocity = side == 0 ? n.relative : -n.relative;
-      for (auto cp : n.contacts) {
+      col.contacts.reserve(n.count);
+      for (size_t i = 0; i < n.count; ++i) {
+        ContactPoint cp = points[n.first + i];
         if (side == 1) cp.normal = -cp.normal;
         col.contacts.push_back(cp);
       }
@@ -943,6 +982,9 @@ void PhysicsWorld::DispatchCollisions() {
       });
     }
   }
+  notices.clear();
+  spareNotices = std::move(notices);
+  sparePoints = std::move(points);
 }
 
 namespace {

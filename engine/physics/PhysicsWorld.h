@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -90,9 +88,9 @@ class PhysicsWorld final : public System {
   // Bumped whenever what MainBodyFor answers may have changed.
   std::uint64_t bodyAnswers_ = 1;
   std::uint64_t bodyAnswersStructure_ = 0;
-  // Pairs of entry ids touching at the last step; trigger pairs sorted.
+  // Pairs of entry ids touching at the last step, sorted.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> triggerPairs_;
-  std::set<std::pair<std::uint64_t, std::uint64_t>> collisionPairs_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> collisionPairs_;
 };
 
 }  // namespace engine
