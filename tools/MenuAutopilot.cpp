@@ -18,6 +18,7 @@
 #include "match/UIManager.h"
 #include "modes/TournamentSystem.h"
 #include "match/WinPanel.h"
+#include "services/LocalAdNetwork.h"
 
 MenuAutopilot* MenuAutopilot::Create() {
   engine::GameObject* go = engine::GameObject::Create("MenuAutopilot");
@@ -37,6 +38,17 @@ bool MenuAutopilot::PressNamed(engine::GameObject* root, const std::string& name
 
 void MenuAutopilot::Update() {
   const float now = engine::Time::unscaledTime();
+  // An ad covers the screen and takes the taps: nothing under it can be pressed until it is closed.
+  if (auto* ads = engine::Run::Find<LocalAdNetwork>(); ads && ads->showing()) {
+    if (ads->secondsLeft() > 0) return;
+    if (adEndedAt_ < 0) adEndedAt_ = now;
+    if (now - adEndedAt_ >= lookTime) {
+      adEndedAt_ = -1.f;
+      ads->Close();
+    }
+    return;
+  }
+  adEndedAt_ = -1.f;
   if (GlobalUIManager* ui = GlobalUIManager::Instance()) {
     if (inMatch_) {
       inMatch_ = false;

@@ -12,7 +12,8 @@ class GameObject;
 // The autoplay bot's menu side: it looks at each panel for a moment and presses what a player
 // heading for a match would (Play, Career, the highlighted level, a name and Save on the first
 // run), and presses Continue on the match's result panel, back to the menu. Presses go through
-// the UI as taps do, so nothing a player could not tap is pressed.
+// the UI as taps do, so nothing a player could not tap is pressed. A full-screen ad is watched to
+// its end and closed, as a player would.
 class MenuAutopilot : public engine::Behaviour {
  public:
   MenuAutopilot() = default;
@@ -52,6 +53,7 @@ class MenuAutopilot : public engine::Behaviour {
   bool acted_ = false;
   bool inMatch_ = false;
   float resultAt_ = -1.f;
+  float adEndedAt_ = -1.f;
   int roundTrips_ = 0;
   bool inTournament_ = false;
   bool tournamentOver_ = false;

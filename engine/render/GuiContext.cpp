@@ -59,6 +59,8 @@ BakedFonts* Bake() {
     f->small = f->large = f->atlas.AddFontDefault();
   }
   f->atlas.Build();
+  // The glyphs are baked: the font files (1.5 MB) are never read again.
+  f->atlas.ClearInputData();
   g_bakedFonts = f;
   return f;
 }

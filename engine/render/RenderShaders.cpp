@@ -190,25 +190,21 @@ void CheckProgram(GLuint p) {
 
 }  // namespace
 
-void Shaders::Build() {
-  if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
-  // The scene's fragment stage comes in two: a level without shadows skips their lookups
-  // altogether (a software renderer pays for a branch not taken).
-  constexpr const char* kVersion = "#version 330 core\n";
-  constexpr const char* kShadowed = "#version 330 core\n#define SHADOWS\n";
-  struct Source {
-    const char* vsHead;
-    const char* vs;
-    const char* fsHead;
-    const char* fs;
-  };
-  const std::array<Source, 4> sources{{{kVersion, kSceneVs, kVersion, kSceneFs},
-                                       {kVersion, kSceneVs, kShadowed, kSceneFs},
-                                       {kVersion, kDepthVs, kVersion, kDepthFs},
-                                       {kVersion, kQuadVs, kVersion, kPostFs}}};
-  std::array<GLuint, 4> programs{};
-  std::array<GLuint, 8> stages{};
-  for (size_t i = 0; i < sources.size(); ++i) {
+namespace {
+struct Source {
+  const char* vsHead;
+  const char* vs;
+  const char* fsHead;
+  const char* fs;
+};
+
+// Compiles every stage before linking any program, so a driver that compiles on threads works
+// on all of them at once.
+template <size_t N>
+std::array<GLuint, N> Link(const std::array<Source, N>& sources) {
+  std::array<GLuint, N> programs{};
+  std::array<GLuint, N * 2> stages{};
+  for (size_t i = 0; i < N; ++i) {
     const char* vs[2] = {sources[i].vsHead, sources[i].vs};
     const char* fs[2] = {sources[i].fsHead, sources[i].fs};
     stages[i * 2] = glCreateShader(GL_VERTEX_SHADER);
@@ -218,7 +214,7 @@ void Shaders::Build() {
     glShaderSource(stages[i * 2 + 1], 2, fs, nullptr);
     glCompileShader(stages[i * 2 + 1]);
   }
-  for (size_t i = 0; i < programs.size(); ++i) {
+  for (size_t i = 0; i < N; ++i) {
     programs[i] = glCreateProgram();
     glAttachShader(programs[i], stages[i * 2]);
     glAttachShader(programs[i], stages[i * 2 + 1]);
@@ -229,59 +225,101 @@ void Shaders::Build() {
     glDeleteShader(st);
   }
   for (GLuint p : programs) CheckProgram(p);
-  auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-  for (int v = 0; v < 2; ++v) {
-  SceneShader& s = v == 0 ? plain : shadowed;
-  s.program = programs[static_cast<size_t>(v)];
-  s.model = at(s.program, "uModel");
-  s.viewProj = at(s.program, "uViewProj");
-  s.normalMat = at(s.program, "uNormalMat");
-  s.uvScale = at(s.program, "uUvScale");
-  s.lightViewProj = at(s.program, "uLightViewProj");
-  s.color = at(s.program, "uColor");
-  s.mainTex = at(s.program, "uMainTex");
-  s.emissionTex = at(s.program, "uEmissionTex");
-  s.shadowMap = at(s.program, "uShadowMap");
-  s.hasEmissionTex = at(s.program, "uHasEmissionTex");
-  s.hasMainTex = at(s.program, "uHasMainTex");
-  s.emission = at(s.program, "uEmission");
-  s.shader = at(s.program, "uShader");
-  s.lightDir = at(s.program, "uLightDir");
-  s.lightColor = at(s.program, "uLightColor");
-  s.ambient = at(s.program, "uAmbient");
-  s.shadows = at(s.program, "uShadows");
-  s.shadowTexel = at(s.program, "uShadowTexel");
-  s.instanced = at(s.program, "uInstanced");
-  s.secondColorFrom = at(s.program, "uSecondColorFrom");
+  return programs;
+}
+
+constexpr const char* kVersion = "#version 330 core\n";
+constexpr const char* kShadowed = "#version 330 core\n#define SHADOWS\n";
+const Source kPlainSource{kVersion, kSceneVs, kVersion, kSceneFs};
+const Source kShadowedSource{kVersion, kSceneVs, kShadowed, kSceneFs};
+const Source kDepthSource{kVersion, kDepthVs, kVersion, kDepthFs};
+const Source kPostSource{kVersion, kQuadVs, kVersion, kPostFs};
+
+GLint At(GLuint p, const char* name) { return glGetUniformLocation(p, name); }
+
+void Locate(SceneShader& s, GLuint program) {
+  s.program = program;
+  s.model = At(s.program, "uModel");
+  s.viewProj = At(s.program, "uViewProj");
+  s.normalMat = At(s.program, "uNormalMat");
+  s.uvScale = At(s.program, "uUvScale");
+  s.lightViewProj = At(s.program, "uLightViewProj");
+  s.color = At(s.program, "uColor");
+  s.mainTex = At(s.program, "uMainTex");
+  s.emissionTex = At(s.program, "uEmissionTex");
+  s.shadowMap = At(s.program, "uShadowMap");
+  s.hasEmissionTex = At(s.program, "uHasEmissionTex");
+  s.hasMainTex = At(s.program, "uHasMainTex");
+  s.emission = At(s.program, "uEmission");
+  s.shader = At(s.program, "uShader");
+  s.lightDir = At(s.program, "uLightDir");
+  s.lightColor = At(s.program, "uLightColor");
+  s.ambient = At(s.program, "uAmbient");
+  s.shadows = At(s.program, "uShadows");
+  s.shadowTexel = At(s.program, "uShadowTexel");
+  s.instanced = At(s.program, "uInstanced");
+  s.secondColorFrom = At(s.program, "uSecondColorFrom");
   // The samplers' units never change.
   glUseProgram(s.program);
   glUniform1i(s.mainTex, 0);
   glUniform1i(s.emissionTex, 1);
   glUniform1i(s.shadowMap, 2);
   glUniform1i(s.instanced, 0);
-  }
+}
 
-  depth.program = programs[2];
-  depth.model = at(depth.program, "uModel");
-  depth.lightViewProj = at(depth.program, "uLightViewProj");
+void Locate(DepthShader& d, GLuint program) {
+  d.program = program;
+  d.model = At(d.program, "uModel");
+  d.lightViewProj = At(d.program, "uLightViewProj");
+}
 
-  PostShader& p = post;
-  p.program = programs[3];
-  p.color = at(p.program, "uColor");
-  p.sharp = at(p.program, "uSharp");
-  p.depth = at(p.program, "uDepth");
-  p.mode = at(p.program, "uMode");
-  p.step = at(p.program, "uStep");
-  p.taps = at(p.program, "uTaps");
-  p.nearPlane = at(p.program, "uNear");
-  p.farPlane = at(p.program, "uFar");
-  p.focus = at(p.program, "uFocus");
-  p.range = at(p.program, "uRange");
+void Locate(PostShader& p, GLuint program) {
+  p.program = program;
+  p.color = At(p.program, "uColor");
+  p.sharp = At(p.program, "uSharp");
+  p.depth = At(p.program, "uDepth");
+  p.mode = At(p.program, "uMode");
+  p.step = At(p.program, "uStep");
+  p.taps = At(p.program, "uTaps");
+  p.nearPlane = At(p.program, "uNear");
+  p.farPlane = At(p.program, "uFar");
+  p.focus = At(p.program, "uFocus");
+  p.range = At(p.program, "uRange");
   glUseProgram(p.program);
   glUniform1i(p.color, 0);
   glUniform1i(p.sharp, 1);
   glUniform1i(p.depth, 2);
-  glUseProgram(0);
+}
+}  // namespace
+
+void Shaders::Build(bool withShadows) {
+  if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  if (withShadows) {
+    const auto p = Link(std::array<Source, 4>{kPlainSource, kPostSource, kShadowedSource, kDepthSource});
+    Locate(plain, p[0]);
+    Locate(post, p[1]);
+    Locate(shadowed, p[2]);
+    Locate(depth, p[3]);
+  } else {
+    const auto p = Link(std::array<Source, 2>{kPlainSource, kPostSource});
+    Locate(plain, p[0]);
+    Locate(post, p[1]);
+  }
+  glUseProgram(static_cast<GLuint>(current));
+}
+
+void Shaders::EnsureShadows() {
+  if (hasShadows()) return;
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+  // The scene's fragment stage comes in two: a level without shadows skips their lookups
+  // altogether (a software renderer pays for a branch not taken).
+  const auto p = Link(std::array<Source, 2>{kShadowedSource, kDepthSource});
+  Locate(shadowed, p[0]);
+  Locate(depth, p[1]);
+  glUseProgram(static_cast<GLuint>(current));
 }
 
 void Shaders::Free() {

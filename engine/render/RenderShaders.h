@@ -33,8 +33,12 @@ struct Shaders {
   DepthShader depth;
   PostShader post;
   // Compiles every stage before linking any program, so a driver that compiles on threads
-  // works on all of them at once; failures are logged.
-  void Build();
+  // works on all of them at once; failures are logged. The shadow's two programs come only with
+  // `withShadows` or at the first EnsureShadows: a level without shadows never needs them, and
+  // a software renderer keeps every linked program's code in memory.
+  void Build(bool withShadows);
+  void EnsureShadows();
+  bool hasShadows() const { return shadowed.program != 0; }
   void Free();
 };
 

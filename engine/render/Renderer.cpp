@@ -183,7 +183,7 @@ struct Renderer::Impl {
   const render_gl::SceneShader& sceneProgram() const { return *sceneShader; }
 
   void Init() {
-    shaders.Build();
+    shaders.Build(false);
     sceneShader = &shaders.plain;
     cache.Init();
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -322,6 +322,7 @@ struct Renderer::Impl {
     const bool shadows = q.shadowResolution > 0;
     const size_t steps = kKindCount * (shadows ? 2 : 1) + (shadows ? 1 : 0) + 1;
     if (warmStep >= steps) return false;
+    if (shadows) shaders.EnsureShadows();
     if (!warmMesh) {
       warmMesh = std::make_shared<Mesh>();
       warmMesh->AddQuad(0, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});
@@ -817,6 +818,7 @@ void Renderer::Render() {
   for (const Camera* cam : cameras)
     if (!cam->targetTexture) shadowLayers |= cam->cullingMask;
   if (shadows) {
+    r.shaders.EnsureShadows();
     r.ShadowPass(items, lightVP, q.shadowResolution, shadowLayers);
   } else if (r.shadow.size) {
     r.shadow.Free();  // a level without shadows keeps no shadow map
