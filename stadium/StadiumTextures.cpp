@@ -201,5 +201,6 @@ std::shared_ptr<engine::Texture2D> StadiumTextures::Make(const engine::Json& rec
     return nullptr;
   }
   t->name = recipe.contains("name") && recipe["name"].is_string() ? recipe["name"].get<std::string>() : pattern;
+  t->Apply(true);
   return t;
 }

@@ -37,6 +37,7 @@ std::shared_ptr<engine::Texture2D> SurfaceNoise(int size, float strength, unsign
       t->SetPixel(x, y, engine::Color(v, v, v, 1));
     }
   t->name = "SurfaceNoise";
+  t->Apply(true);
   kept = t;
   return t;
 }
@@ -50,6 +51,7 @@ std::shared_ptr<engine::Texture2D> NetWeave(int size, int cells) {
       t->SetPixel(x, y, cord ? engine::Color(1, 1, 1, 1) : engine::Color(1, 1, 1, 0.12f));
     }
   t->name = "NetWeave";
+  t->Apply(true);
   return t;
 }
 

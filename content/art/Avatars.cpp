@@ -53,6 +53,7 @@ std::shared_ptr<engine::Texture2D> Portrait(const Look& look) {
       t->SetPixel(x, y, col);
     }
   t->wrapMode = engine::TextureWrapMode::Clamp;
+  t->Apply(true);
   return t;
 }
 }  // namespace

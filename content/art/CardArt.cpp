@@ -42,6 +42,7 @@ std::shared_ptr<engine::Texture2D> Shape(const std::vector<Point>& polygon) {
       t->SetPixel(x, y, engine::Color(1.f, 1.f, 1.f, static_cast<float>(hits) / (kSamples * kSamples)));
     }
   t->wrapMode = engine::TextureWrapMode::Clamp;
+  t->Apply(true);
   return t;
 }
 }  // namespace
@@ -75,6 +76,7 @@ std::shared_ptr<engine::Sprite> MakeStageSprite() {
       t->SetPixel(x, y, engine::Color(1.f, 1.f, 1.f, engine::math::Clamp01(pool * 0.8f + wash)));
     }
   t->wrapMode = engine::TextureWrapMode::Clamp;
+  t->Apply(true);
   return std::make_shared<engine::Sprite>(t, "Stage");
 }
 

@@ -71,6 +71,7 @@ std::shared_ptr<engine::Texture2D> Preview(const engine::Color& outer, const eng
       t->SetPixel(x, y, c);
     }
   t->wrapMode = engine::TextureWrapMode::Clamp;
+  t->Apply(true);
   return t;
 }
 }  // namespace

@@ -113,6 +113,7 @@ std::shared_ptr<engine::Sprite> MenuIcon(const std::string& name) {
       t->SetPixel(x, y, engine::Color(1.f, 1.f, 1.f, a));
     }
   t->wrapMode = engine::TextureWrapMode::Clamp;
+  t->Apply(true);
   return std::make_shared<engine::Sprite>(t, "Icon_" + name);
 }
 

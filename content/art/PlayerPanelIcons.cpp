@@ -36,6 +36,7 @@ std::shared_ptr<engine::Texture2D> Rasterise(int size, const Shade& shade) {
       if (sum.a > 0.f) t->SetPixel(x, y, Color(sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a));
     }
   t->wrapMode = engine::TextureWrapMode::Clamp;
+  t->Apply(true);
   return t;
 }
 

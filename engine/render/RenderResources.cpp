@@ -271,6 +271,12 @@ GLuint GpuCache::TextureId(const Texture* t) {
   auto* t2 = dynamic_cast<const Texture2D*>(t);
   if (!t2) return white_;
   if (g.texture && g.version == t2->gpuVersion()) return g.texture;
+  if (t2->pixels().empty()) {
+    // A picture that gave up its pixels to an earlier card copy has nothing to send again.
+    if (!g.texture) return white_;
+    g.version = t2->gpuVersion();
+    return g.texture;
+  }
   if (!g.texture) glGenTextures(1, &g.texture);
   glBindTexture(GL_TEXTURE_2D, g.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -288,6 +294,7 @@ GLuint GpuCache::TextureId(const Texture* t) {
   g.version = t2->gpuVersion();
   g.width = t2->width();
   g.height = t2->height();
+  t2->Uploaded();
   return g.texture;
 }
 

@@ -45,14 +45,29 @@ std::shared_ptr<Texture2D> Texture2D::Solid(const Color& c) {
   return t;
 }
 
+void Texture2D::Apply(bool makeNoLongerReadable) {
+  if (!readable_) {
+    Log::Error(fmt::format("The picture '{}' is no longer readable: it cannot be changed.", name));
+    return;
+  }
+  readable_ = !makeNoLongerReadable;
+  MarkDirty();
+}
+
+void Texture2D::Uploaded() const {
+  if (readable_) return;
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return colors::Clear;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return colors::Clear;
   const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
   return Color(pixels_[i] / 255.f, pixels_[i + 1] / 255.f, pixels_[i + 2] / 255.f, pixels_[i + 3] / 255.f);
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !readable_) return;
   const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
   pixels_[i] = ToByte(c.r);
   pixels_[i + 1] = ToByte(c.g);

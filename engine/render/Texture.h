@@ -38,18 +38,27 @@ class Texture2D final : public Texture {
   // One pixel of one colour (the default white texture).
   static std::shared_ptr<Texture2D> Solid(const Color& c);
 
+  // Clear for a picture that is no longer readable.
   Color GetPixel(int x, int y) const;
-  // Out-of-range pixels are ignored.
+  // Out-of-range pixels are ignored, and so is every pixel of a picture no longer readable.
   void SetPixel(int x, int y, const Color& c);
   void Fill(const Color& c);
-  // Uploads the changed pixels at the next draw.
-  void Apply() { MarkDirty(); }
+  // Uploads the changed pixels at the next draw. A finished picture that is never read or
+  // changed again is made no longer readable: its pixels here are dropped once they are on the
+  // graphics card (a software renderer keeps its card copy in the same memory as this one).
+  // Without a graphics card it keeps them.
+  void Apply(bool makeNoLongerReadable = false);
+  bool isReadable() const { return readable_; }
+  // The renderer has the pixels on the card.
+  void Uploaded() const;
+  // Empty once a picture no longer readable is on the card.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  std::vector<std::uint8_t>& mutablePixels() { return pixels_; }
   bool mipmaps = true;
 
  private:
-  std::vector<std::uint8_t> pixels_;
+  // Dropped, not changed, by the renderer (through a const reference) after the upload.
+  mutable std::vector<std::uint8_t> pixels_;
+  bool readable_ = true;
 };
 
 // A picture a camera draws into. Headless it is only a size; with a renderer it has card storage.

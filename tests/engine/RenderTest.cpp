@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <fmt/format.h>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -240,6 +241,43 @@ TEST_F(OffscreenRenderTest, MeshCopiesDrawAtTheirPlacesInTheirColours) {
   EXPECT_LT(ColorDistance(at(simple, {-2, 0.25f, -1}), engine::colors::Red), 10);
   EXPECT_LT(ColorDistance(at(simple, {2, 0.25f, -1}), engine::colors::Green), 10);
   EXPECT_LT(ColorDistance(at(simple, {2, 0.25f, 1}), engine::colors::Black), 10);
+}
+
+// A finished picture gives up its pixels once it is on the card, and still draws frame after
+// frame, also after a level with shadows (whose programs come only then) and back; it can no
+// longer be changed. A picture still readable keeps its pixels.
+TEST_F(OffscreenRenderTest, AFinishedPictureDrawsFromTheCardAlone) {
+  engine::SceneManager::CreateScene("Test");
+  engine::Camera* cam = LookDown(10.f);
+  auto picture = std::make_shared<engine::Texture2D>(8, 8);
+  picture->Fill(engine::colors::Green);
+  picture->Apply(true);
+  auto kept = std::make_shared<engine::Texture2D>(8, 8);
+  kept->Fill(Color(0, 0, 1, 1));
+  auto board = [](const char* name, const std::shared_ptr<engine::Texture2D>& t, const Vector3& at) {
+    GameObject* go = Shape(name, engine::Mesh::Box({1.5f, 0.2f, 1.5f}), engine::colors::White, at, engine::ShaderKind::Unlit);
+    go->GetComponent<engine::MeshRenderer>()->sharedMaterial()->set_mainTexture(t);
+  };
+  board("Finished", picture, {-1.5f, 0, 0});
+  board("Kept", kept, {1.5f, 0, 0});
+  auto at = [&](const std::shared_ptr<engine::Texture2D>& s, const Vector3& p) {
+    const Vector3 px = cam->WorldToScreenPoint(p);
+    return s->GetPixel(static_cast<int>(px.x), static_cast<int>(px.y));
+  };
+  for (int level : {0, 3, 0}) {
+    engine::QualitySettings::SetQualityLevel(level);
+    auto shot = Capture(fmt::format("render_finished_picture_{}", level));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_LT(ColorDistance(at(shot, {-1.5f, 0.1f, 0}), engine::colors::Green), 10) << "level " << level;
+    EXPECT_LT(ColorDistance(at(shot, {1.5f, 0.1f, 0}), Color(0, 0, 1, 1)), 10) << "level " << level;
+  }
+  EXPECT_TRUE(picture->pixels().empty());
+  EXPECT_FALSE(picture->isReadable());
+  EXPECT_EQ(picture->GetPixel(1, 1), engine::colors::Clear);
+  picture->SetPixel(1, 1, engine::colors::Red);
+  EXPECT_EQ(picture->GetPixel(1, 1), engine::colors::Clear);
+  EXPECT_EQ(kept->pixels().size(), 8u * 8u * 4u);
+  EXPECT_LT(ColorDistance(kept->GetPixel(1, 1), Color(0, 0, 1, 1)), 2);
 }
 
 // A visible window warms the renderer up over its first frames (drawing each kind of surface
