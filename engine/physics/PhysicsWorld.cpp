@@ -346,7 +346,8 @@ class StepWorld final : public btDiscreteDynamicsWorld {
       if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
       auto* e = static_cast<PhysicsWorld::Entry*>(object->getUserPointer());
       if (e && e->boundsFresh) {
-        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+        if (Restage(proxy)) continue;
         const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
         m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
       } else {
@@ -354,6 +355,30 @@ class StepWorld final : public btDiscreteDynamicsWorld {
         if (e && !e->body) e->boundsFresh = true;
       }
     }
+  }
+
+ private:
+  // The broadphase told bounds equal to the ones it holds, and lying within the object's tree
+  // leaf, leaves its trees and pairs as they are and only moves the object to the current stage,
+  // at the head of that stage's list, and counts the call: that bookkeeping is done here directly.
+  // Anything else (the object in the fixed set, bounds outside the leaf, a NaN) takes the full call.
+  bool Restage(btDbvtProxy* proxy) {
+    auto* broadphase = static_cast<btDbvtBroadphase*>(m_broadphasePairCache);
+    if (!proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    if (!Intersect(proxy->leaf->volume, bounds) || !proxy->leaf->volume.Contain(bounds)) return false;
+    ++broadphase->m_updates_call;
+    btDbvtProxy*& from = broadphase->m_stageRoots[proxy->stage];
+    if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+    else from = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    proxy->stage = broadphase->m_stageCurrent;
+    btDbvtProxy*& to = broadphase->m_stageRoots[broadphase->m_stageCurrent];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = to;
+    if (to) to->links[0] = proxy;
+    to = proxy;
+    return true;
   }
 };
 }  // namespace
