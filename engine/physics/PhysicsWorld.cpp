@@ -64,6 +64,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDescription& d) {
   return std::make_unique<btSphereShape>(kMinimumSize);
 }
 
+// Moves whenever any world's entries come, go or get a new Bullet object.
+std::uint64_t& EntriesRevision() {
+  static std::uint64_t v = 1;
+  return v;
+}
+
 std::uint64_t& MatrixVersion() {
   static std::uint64_t v = 1;
   return v;
@@ -384,6 +390,7 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
+  ++EntriesRevision();
   btDefaultCollisionConstructionInfo info;
   info.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(sizeof(StillPairAlgorithm));
   auto config = std::make_unique<StepConfiguration>(info);
@@ -402,6 +409,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  ++EntriesRevision();
   for (auto& e : entries_) Unlink(*e);
   for (Rigidbody* b : bodies_) b->body_ = nullptr;
   entries_.clear();
@@ -423,6 +431,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
   e->ref = c;
   byCollider_[c] = e.get();
   entries_.push_back(std::move(e));
+  ++EntriesRevision();
   structureDirty_ = true;
   ++bodyAnswers_;
 }
@@ -436,6 +445,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   const auto at = std::lower_bound(entries_.begin(), entries_.end(), id,
                                    [](const std::unique_ptr<Entry>& e, std::uint64_t key) { return e->id < key; });
   entries_.erase(at);
+  ++EntriesRevision();
   // A collider that goes away while touching raises no exit.
   std::erase_if(triggerPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
   std::erase_if(collisionPairs_, [id](const auto& p) { return p.first == id || p.second == id; });
@@ -462,6 +472,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
 }
 
 void PhysicsWorld::Unlink(Entry& e) {
+  ++EntriesRevision();
   if (e.object) {
     if (auto* rb = btRigidBody::upcast(e.object.get())) {
       world_->removeRigidBody(rb);
@@ -560,6 +571,7 @@ void PhysicsWorld::Rebuild(Entry& e, Rigidbody* body) {
     world_->addCollisionObject(e.object.get(), group, mask);
   }
   e.built = true;
+  ++EntriesRevision();
 }
 
 void PhysicsWorld::PlaceFromTransform(Entry& e) {
@@ -840,12 +852,20 @@ void PhysicsWorld::DispatchTriggers() {
     Collider* a;
     Collider* b;
   };
+  // The candidates change only when an entry comes, goes or is rebuilt. One whose collider is gone
+  // stays among them: the overlap test's filter turns it away, as it did when it was left out.
   thread_local TriggerCandidates candidates;
-  candidates.Clear();
-  for (auto& e : entries_) {
-    btCollisionObject* object = e->object.get();
-    auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
-    if (proxy && proxy->leaf && e->ref) candidates.Add({object, proxy, LayerMask::Bit(e->layer)});
+  thread_local const PhysicsWorld* candidatesOf = nullptr;
+  thread_local std::uint64_t candidatesAt = ~0ull;
+  if (candidatesOf != this || candidatesAt != EntriesRevision()) {
+    candidates.Clear();
+    for (auto& e : entries_) {
+      btCollisionObject* object = e->object.get();
+      auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
+      if (proxy && proxy->leaf) candidates.Add({object, proxy, LayerMask::Bit(e->layer)});
+    }
+    candidatesOf = this;
+    candidatesAt = EntriesRevision();
   }
   // One trigger notice to deliver to both sides.
   struct Notice {

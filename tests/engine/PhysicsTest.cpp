@@ -245,6 +245,14 @@ TEST_F(PhysicsTest, TriggerSeesATransformMovedColliderEnterStayAndExit) {
   ball->gameObject()->SetActive(true);
   Step(2);
   EXPECT_EQ(zoneEars->Count("enter:Ball"), 3);
+
+  // A collider made while the zone runs, then moved onto a layer the zone ignores.
+  auto* late = Sphere("Late", {0, 1, 0.2f}, 0.05f, kBall);
+  Step(2);
+  EXPECT_EQ(zoneEars->Count("enter:Late"), 1);
+  late->gameObject()->set_layer(kFloor);
+  Step(2);
+  EXPECT_EQ(zoneEars->Count("exit:Late"), 1);
 }
 
 TEST_F(PhysicsTest, DynamicBodyFallsRestsAndReportsOneCollision) {
