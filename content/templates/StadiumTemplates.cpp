@@ -16,12 +16,14 @@
 #include "content/art/ArtKit.h"
 #include "content/art/Palette.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Run.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshInstances.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
 #include "stadium/CourtShaders.h"
 #include "stadium/CrowdFigures.h"
 #include "stadium/CrowdReactions.h"
@@ -398,12 +400,19 @@ GameObject* BuildStadium(int level) {
   const float base = kBowl.baseHeight;
   auto sec = [&](const char* name, const BowlSlots& slots, float length, int tiers, float height, const Vector3& along,
                  const Vector3& out, bool roof, const Vector3& at) {
-    auto mesh = Cached(fmt::format("{}_{}", name, level),
-                       [&] { return BowlSection(name, slots, length, tiers, height, along, out, roof, false); });
+    auto simple = Cached(fmt::format("{}_{}_simple", name, level),
+                         [&] { return BowlSection(name, slots, length, tiers, height, along, out, roof, true); });
+    auto full = [key = fmt::format("{}_{}", name, level), name, s = &slots, length, tiers, height, along, out, roof] {
+      return Cached(key, [&] { return BowlSection(name, *s, length, tiers, height, along, out, roof, false); });
+    };
+    // A window at the lowest level draws the stand-ins alone; the full stands (the most
+    // vertices of the stadium) are made if a higher level ever draws them.
+    const bool deferred = !engine::Application::isHeadless() && engine::QualitySettings::current().simpleMeshes;
     std::vector<std::shared_ptr<engine::Material>> mats(static_cast<size_t>(slots.count), art::Solid(pal::StandStep, name));
-    GameObject* go = art::MeshObject(name, t, mesh, mats, layers::Wall);
-    go->GetComponent<engine::MeshFilter>()->simpleMesh = Cached(
-        fmt::format("{}_{}_simple", name, level), [&] { return BowlSection(name, slots, length, tiers, height, along, out, roof, true); });
+    GameObject* go = art::MeshObject(name, t, deferred ? simple : full(), mats, layers::Wall);
+    auto* filter = go->GetComponent<engine::MeshFilter>();
+    filter->simpleMesh = simple;
+    if (deferred) filter->deferredMesh = full;
     go->transform()->set_localPosition(at);
     return go->GetComponent<MeshRenderer>();
   };

@@ -26,7 +26,9 @@ namespace {
 // Latin with its supplements and extensions, Greek and Cyrillic: the letters names are typed in.
 const ImWchar kRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2010, 0x205E, 0x20AC, 0x20AC, 0};
 constexpr float kSmallBake = 36.f;
-constexpr float kLargeBake = 96.f;
+// Big titles and the scoreboard's lines are drawn from the large bake; above its size they are
+// scaled up a little. Its atlas is most of the fonts' memory, held twice (here and on the card).
+constexpr float kLargeBake = 80.f;
 
 // The baked fonts never change: made once per process (on a thread of their own while a window
 // opens, when asked in time) and shared by every run's GUI context.

@@ -795,6 +795,7 @@ void Renderer::Render() {
     auto* mr = go->GetComponent<MeshRenderer>();
     auto* mf = go->GetComponent<MeshFilter>();
     if (!mr || !mr->enabled() || !mf || !mf->mesh) continue;
+    if (!q.simpleMeshes && mf->deferredMesh) mf->MakeDeferredMesh();
     const Mesh* mesh = q.simpleMeshes && mf->simpleMesh ? mf->simpleMesh.get() : mf->mesh.get();
     const glm::mat4& model = go->transform()->localToWorldMatrix();
     for (int s = 0; s < mesh->subMeshCount(); ++s)

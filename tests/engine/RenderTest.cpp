@@ -243,6 +243,38 @@ TEST_F(OffscreenRenderTest, MeshCopiesDrawAtTheirPlacesInTheirColours) {
   EXPECT_LT(ColorDistance(at(simple, {2, 0.25f, 1}), engine::colors::Black), 10);
 }
 
+// A mesh left to be made when a level first draws it in full: the lowest level draws the
+// stand-in and never makes it; a higher level makes it once and draws it from then on.
+TEST_F(OffscreenRenderTest, ADeferredMeshIsMadeWhenAFullLevelFirstDrawsIt) {
+  engine::SceneManager::CreateScene("Test");
+  engine::Camera* cam = LookDown(10.f);
+  auto standIn = engine::Mesh::Box({1, 1, 1});
+  GameObject* go = Shape("Stand", standIn, engine::colors::Red, {0, 0, 0}, engine::ShaderKind::Unlit);
+  auto* filter = go->GetComponent<engine::MeshFilter>();
+  filter->simpleMesh = standIn;
+  int made = 0;
+  filter->deferredMesh = [&made] {
+    ++made;
+    return engine::Mesh::Box({4, 1, 1});
+  };
+  const Vector3 end = cam->WorldToScreenPoint({1.6f, 0.5f, 0});
+  auto atEnd = [&](const std::shared_ptr<engine::Texture2D>& s) { return s->GetPixel(static_cast<int>(end.x), static_cast<int>(end.y)); };
+
+  engine::QualitySettings::SetQualityLevel(0);
+  auto low = Capture("render_deferred_low");
+  ASSERT_NE(low, nullptr);
+  EXPECT_EQ(made, 0);
+  EXPECT_LT(ColorDistance(atEnd(low), engine::colors::Black), 10) << "the stand-in is a 1 m block";
+  for (int frame = 0; frame < 2; ++frame) {
+    engine::QualitySettings::SetQualityLevel(3);
+    auto high = Capture(fmt::format("render_deferred_high_{}", frame));
+    ASSERT_NE(high, nullptr);
+    EXPECT_LT(ColorDistance(atEnd(high), engine::colors::Red), 10) << "the full mesh is 4 m long";
+  }
+  EXPECT_EQ(made, 1);
+  EXPECT_NE(filter->mesh, standIn);
+}
+
 // A finished picture gives up its pixels once it is on the card, and still draws frame after
 // frame, also after a level with shadows (whose programs come only then) and back; it can no
 // longer be changed. A picture still readable keeps its pixels.
