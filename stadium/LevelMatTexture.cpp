@@ -92,7 +92,16 @@ std::shared_ptr<LevelMatTexture> LevelMatTexture::FromJson(const engine::Json& j
   if (json.contains("billBoardBottom")) level->billBoardBottom = ReadEntry(json["billBoardBottom"]);
   if (json.contains("LeftSeating_Top")) level->LeftSeating_Top = ReadRows(json["LeftSeating_Top"]);
   if (json.contains("LeftSeating_Bottom")) level->LeftSeating_Bottom = ReadRows(json["LeftSeating_Bottom"]);
-  level->outerCourtColor = stadium_json::ReadColor(json, "outerCourtColor", level->outerCourtColor, kAsset);
-  level->kitchenCourtColor = stadium_json::ReadColor(json, "kitchenCourtColor", level->kitchenCourtColor, kAsset);
+  const auto colours = LevelCourtColours::FromJson(json);
+  level->outerCourtColor = colours->outerCourtColor;
+  level->kitchenCourtColor = colours->kitchenCourtColor;
   return level;
+}
+
+std::shared_ptr<LevelCourtColours> LevelCourtColours::FromJson(const engine::Json& json) {
+  auto colours = std::make_shared<LevelCourtColours>();
+  if (!json.is_object()) return colours;
+  colours->outerCourtColor = stadium_json::ReadColor(json, "outerCourtColor", colours->outerCourtColor, kAsset);
+  colours->kitchenCourtColor = stadium_json::ReadColor(json, "kitchenCourtColor", colours->kitchenCourtColor, kAsset);
+  return colours;
 }

@@ -21,6 +21,15 @@ class MeshMaterial {
   std::optional<std::vector<MatAndTexture>> matAndTexture;
 };
 
+// A level's court colours alone, read from its asset without drawing its pictures (what the
+// level previews need of every level).
+struct LevelCourtColours {
+  engine::Color outerCourtColor{1, 1, 1, 1};
+  // Also the colour of the ground around the court.
+  engine::Color kitchenCourtColor{1, 1, 1, 1};
+  static std::shared_ptr<LevelCourtColours> FromJson(const engine::Json& json);
+};
+
 // A level's court colours and the pictures of its stands ("Level_Mat_Textures/Level_<n>").
 // The stand materials are shared by every level; each level supplies its own pictures for them.
 class LevelMatTexture {

@@ -79,7 +79,7 @@ std::shared_ptr<engine::Texture2D> Preview(const engine::Color& outer, const eng
 std::shared_ptr<LevelRenderers> MakeLevelPreviews(int levels) {
   auto list = std::make_shared<LevelRenderers>();
   for (int i = 0; i < levels; ++i) {
-    auto level = engine::Resources::Load<LevelMatTexture>("Level_Mat_Textures/Level_" + std::to_string(i + 1));
+    auto level = engine::Resources::Load<LevelCourtColours>("Level_Mat_Textures/Level_" + std::to_string(i + 1));
     const engine::Color outer = level ? level->outerCourtColor : palette::CourtOuter;
     const engine::Color kitchen = level ? level->kitchenCourtColor : palette::CourtKitchen;
     list->levelRenderers.push_back(std::make_shared<engine::Sprite>(Preview(outer, kitchen), "Level_" + std::to_string(i)));
