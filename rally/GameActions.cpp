@@ -58,11 +58,17 @@ std::int32_t ToInt32(double v) {
 }
 }  // namespace
 
-std::string GameActions::FormatTime(float timeInSeconds, bool showHours) {
+GameActions::ClockReading GameActions::ReadClock(float timeInSeconds) {
   const double t = timeInSeconds;
-  const std::int32_t hours = ToInt32(std::floor(t / 3600.0));
-  const std::int32_t minutes = ToInt32(std::floor(std::fmod(t, 3600.0) / 60.0));
-  const std::int32_t seconds = ToInt32(std::floor(std::fmod(t, 60.0)));
-  if (showHours) return fmt::format("{0}:{1}:{2}", hours, minutes, seconds);
-  return fmt::format("{0}:{1}", minutes, seconds);
+  return {ToInt32(std::floor(t / 3600.0)), ToInt32(std::floor(std::fmod(t, 3600.0) / 60.0)),
+          ToInt32(std::floor(std::fmod(t, 60.0)))};
+}
+
+std::string GameActions::FormatTime(const ClockReading& r, bool showHours) {
+  if (showHours) return fmt::format("{0}:{1}:{2}", r.hours, r.minutes, r.seconds);
+  return fmt::format("{0}:{1}", r.minutes, r.seconds);
+}
+
+std::string GameActions::FormatTime(float timeInSeconds, bool showHours) {
+  return FormatTime(ReadClock(timeInSeconds), showHours);
 }

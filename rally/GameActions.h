@@ -54,6 +54,14 @@ class GameActions {
 
   // "m:s", or "h:m:s" with showHours; no zero padding, minutes always within the hour.
   static std::string FormatTime(float timeInSeconds, bool showHours);
+  // The whole hours, minutes (within the hour) and seconds (within the minute) a time reads as,
+  // so that a clock shown every frame is written out only when its reading changes.
+  struct ClockReading {
+    std::int32_t hours = 0, minutes = 0, seconds = 0;
+    bool operator==(const ClockReading&) const = default;
+  };
+  static ClockReading ReadClock(float timeInSeconds);
+  static std::string FormatTime(const ClockReading& reading, bool showHours);
 
  private:
   // Nothing outside the hub can hear this one.

@@ -30,9 +30,15 @@ void CourtGenerator::Update() {
   RuntimeVariables* runtime = RuntimeVariables::Instance();
   if (!runtime || !runtime->isMatchStarted) return;
   timer_ += engine::Time::deltaTime();
-  const std::string text = GameActions::FormatTime(timer_, false);
-  if (timerTxt1) timerTxt1->set_text(text);
-  if (timerTxt2) timerTxt2->set_text(text);
+  // The clock shows whole seconds: its text is written out again only when they change.
+  const GameActions::ClockReading reading = GameActions::ReadClock(timer_);
+  if (!clockShown_ || !(reading == clockReading_)) {
+    clockText_ = GameActions::FormatTime(reading, false);
+    clockReading_ = reading;
+    clockShown_ = true;
+  }
+  if (timerTxt1) timerTxt1->set_text(clockText_);
+  if (timerTxt2) timerTxt2->set_text(clockText_);
 }
 
 void CourtGenerator::SetDepthOfField(bool enable) {

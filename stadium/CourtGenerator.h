@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/CourtDresser.h"
@@ -9,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Volume.h"
 #include "engine/ui/Text.h"
+#include "rally/GameActions.h"
 #include "stadium/LevelMatTexture.h"
 #include "stadium/MeshPart.h"
 #include "stadium/SideMeshes.h"
@@ -63,4 +65,8 @@ class CourtGenerator : public CourtDresser {
   engine::Ref<SideMeshes> rightSide_;
   // Seconds of this load counted while a match runs.
   float timer_ = 0.f;
+  // The clock's last reading and its text.
+  bool clockShown_ = false;
+  GameActions::ClockReading clockReading_;
+  std::string clockText_;
 };
