@@ -20,10 +20,13 @@ const std::vector<T*>& ObjectsWith() {
   };
   static Cache cache;
   if (cache.version != World::structureVersion()) {
-    cache.list.clear();
-    World::Get().ForEachObject([](GameObject* go) {
-      if (T* t = go->GetComponent<T>()) cache.list.push_back(t);
-    });
+    // Components known to have no T part coming or going (an effect made and gone) change nothing.
+    if (!World::ChangedOnlyBy(cache.version, [](const std::type_info& type, std::uint8_t) { return detail::KnownNotA<T>(type); })) {
+      cache.list.clear();
+      World::Get().ForEachObject([](GameObject* go) {
+        if (T* t = go->GetComponent<T>()) cache.list.push_back(t);
+      });
+    }
     cache.version = World::structureVersion();
   }
   return cache.list;
@@ -39,10 +42,13 @@ const std::vector<GameObject*>& ObjectsWithAny() {
   };
   static Cache cache;
   if (cache.version != World::structureVersion()) {
-    cache.list.clear();
-    World::Get().ForEachObject([](GameObject* go) {
-      if ((... || (go->GetComponent<Ts>() != nullptr))) cache.list.push_back(go);
-    });
+    if (!World::ChangedOnlyBy(cache.version,
+                              [](const std::type_info& type, std::uint8_t) { return (... && detail::KnownNotA<Ts>(type)); })) {
+      cache.list.clear();
+      World::Get().ForEachObject([](GameObject* go) {
+        if ((... || (go->GetComponent<Ts>() != nullptr))) cache.list.push_back(go);
+      });
+    }
     cache.version = World::structureVersion();
   }
   return cache.list;

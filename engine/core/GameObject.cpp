@@ -62,6 +62,8 @@ void GameObject::SetLayerRecursively(int layer) {
   for (GameObject* go : Subtree(true)) go->set_layer(layer);
 }
 
+const std::type_info& detail::TransformType() { return typeid(Transform); }
+
 void GameObject::SetHooks(Component* c, std::uint8_t hooks) { c->hooks_ = hooks; }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
@@ -69,7 +71,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   Forget();
-  World::StructureChanged();
+  World::StructureChangedBy(*raw);
   World::Get().OnComponentAdded(raw);
 }
 

@@ -24,25 +24,38 @@ namespace detail {
 // out once with dynamic_cast and reused: lookups by type walk every component of every object
 // after each change of the world, and a dynamic_cast through a deep hierarchy costs hundreds of
 // instructions. Per thread, so no lock is needed; a small table indexed by the class.
+struct ConversionSlot {
+  const std::type_info* type = nullptr;
+  std::int32_t offset = 0;
+  bool is = false;
+};
+template <class T, class C>
+ConversionSlot& ConversionSlotOf(const std::type_info* type) {
+  thread_local std::array<ConversionSlot, 128> slots{};
+  const auto key = reinterpret_cast<std::uintptr_t>(type);
+  return slots[((key >> 4) ^ (key >> 11)) & 127];
+}
 template <class T, class C>
 T* ComponentAs(C* c) {
-  struct Slot {
-    const std::type_info* type = nullptr;
-    std::ptrdiff_t offset = 0;
-    bool is = false;
-  };
-  thread_local std::array<Slot, 64> slots{};
   const std::type_info* type = &typeid(*c);
-  const auto key = reinterpret_cast<std::uintptr_t>(type);
-  Slot& slot = slots[((key >> 4) ^ (key >> 10)) & 63];
+  ConversionSlot& slot = ConversionSlotOf<T, C>(type);
   if (slot.type != type) {
     T* t = dynamic_cast<T*>(c);
     slot.type = type;
     slot.is = t != nullptr;
-    slot.offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+    slot.offset = t ? static_cast<std::int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c)) : 0;
     return t;
   }
   return slot.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
+}
+// Whether what an object holds of this class is already known to have no T part, as lookups
+// of T see it (false: not known). An object's transform is seen only by lookups of transforms.
+const std::type_info& TransformType();
+template <class T>
+bool KnownNotA(const std::type_info& type) {
+  if (type == TransformType()) return !std::is_same_v<T, Transform>;
+  const ConversionSlot& slot = ConversionSlotOf<T, Component>(&type);
+  return slot.type == &type && !slot.is;
 }
 
 // Whether T declares its own per-frame hook (a hook that cannot be named from here, or is

@@ -38,6 +38,18 @@ Scene* World::persistentScene() {
   return persistent_;
 }
 
+void World::StructureChangedBy(const Component& c) {
+  ++structureVersion_;
+  NoteChange(&typeid(c), c.hooks_);
+}
+
+void World::StructureChangedBy(const GameObject& go) {
+  ++structureVersion_;
+  // The transform is in no phase list, but is what lookups of transforms find.
+  NoteChange(&typeid(Transform), 0);
+  for (const auto& c : go.components_) NoteChange(&typeid(*c), c->hooks_);
+}
+
 Scene* World::AddScene(const std::string& name) {
   scenes_.push_back(std::make_unique<Scene>(name));
   StructureChanged();
@@ -94,7 +106,7 @@ void World::Register(std::unique_ptr<GameObject> go, Scene* scene) {
   GameObject* raw = go.get();
   raw->scene_ = scene;
   scene->objects_.push_back(std::move(go));
-  StructureChanged();
+  StructureChangedBy(*raw);
   if (buildDepth_ > 0) {
     raw->pendingBuild_ = true;
     pendingBuild_.push_back(raw);
@@ -225,7 +237,7 @@ void World::DestroyComponentNow(Component* c) {
       std::unique_ptr<Component> owned = std::move(*it);
       v.erase(it);
       go->Forget();
-      StructureChanged();
+      StructureChangedBy(*owned);
       break;
     }
 }
@@ -274,7 +286,7 @@ void World::DestroyNow(GameObject* go) {
       if (it->get() == m) {
         owned.push_back(std::move(*it));
         v.erase(it);
-        StructureChanged();
+        StructureChangedBy(*owned.back());
         break;
       }
   }
@@ -324,11 +336,14 @@ std::vector<Component*> g_phaseBuffer;
 // A phase works on a copy, so that what its calls add or destroy shows only from the next phase.
 void World::RunHooks(PhaseList& phase, std::uint8_t hook, const char* name, void (Component::*call)()) {
   if (phase.version != structureVersion_) {
-    phase.list.clear();
-    for (auto& s : scenes_)
-      for (auto& go : s->objects_)
-        for (auto& c : go->components_)
-          if (c->hooks_ & hook) phase.list.push_back(c.get());
+    // Components without this hook coming or going leave the list as it is.
+    if (!ChangedOnlyBy(phase.version, [hook](const std::type_info&, std::uint8_t hooks) { return !(hooks & hook); })) {
+      phase.list.clear();
+      for (auto& s : scenes_)
+        for (auto& go : s->objects_)
+          for (auto& c : go->components_)
+            if (c->hooks_ & hook) phase.list.push_back(c.get());
+    }
     phase.version = structureVersion_;
   }
   std::vector<Component*> copy = std::move(g_phaseBuffer);

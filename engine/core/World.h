@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -34,7 +35,25 @@ class World {
   // Bumped whenever an object or a component comes or goes, an object moves to another scene or
   // a scene comes or goes: lookups by type keep their answer until it moves.
   static std::uint64_t structureVersion() { return structureVersion_; }
-  static void StructureChanged() { ++structureVersion_; }
+  // A change of structure nothing more is known about.
+  static void StructureChanged() {
+    ++structureVersion_;
+    NoteChange(nullptr, 0xff);
+  }
+  // A change that is only this component, or this object with its transform and components,
+  // coming or going (where it stands among the others is unchanged).
+  static void StructureChangedBy(const Component& c);
+  static void StructureChangedBy(const GameObject& go);
+  // Whether every change of structure since `version` is known and made only of components
+  // for which unaffected(dynamic type, hooks) holds: a list of other components kept in load
+  // and creation order is then still what a fresh walk would give.
+  template <class F>
+  static bool ChangedOnlyBy(std::uint64_t version, F unaffected) {
+    if (version < notesFrom_) return false;
+    for (size_t i = notes_.size(); i-- > 0 && notes_[i].version > version;)
+      if (!notes_[i].type || !unaffected(*notes_[i].type, notes_[i].hooks)) return false;
+    return true;
+  }
   // Bumped whenever an object's active flag or parent changes: objects keep their
   // active-in-hierarchy answer until it moves.
   static std::uint64_t hierarchyStamp() { return hierarchyStamp_; }
@@ -94,6 +113,23 @@ class World {
 
  private:
   static inline std::uint64_t structureVersion_ = 1;
+  // What each recent change of structure was made of (a null type: unknown); changes up to
+  // notesFrom_ are no longer described.
+  struct StructureNote {
+    std::uint64_t version;
+    const std::type_info* type;
+    std::uint8_t hooks;
+  };
+  static inline std::vector<StructureNote> notes_;
+  static inline std::uint64_t notesFrom_ = 1;
+  static void NoteChange(const std::type_info* type, std::uint8_t hooks) {
+    if (notes_.size() >= 4096) {
+      notes_.clear();
+      notesFrom_ = structureVersion_;
+      return;
+    }
+    notes_.push_back({structureVersion_, type, hooks});
+  }
   static inline std::uint64_t hierarchyStamp_ = 1;
   static inline std::uint64_t treeStamp_ = 1;
   std::vector<std::unique_ptr<Scene>> scenes_;

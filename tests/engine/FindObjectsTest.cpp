@@ -145,3 +145,45 @@ TEST_F(FindObjectsTest, ComponentsAnswerWithTheirOwnPartWhateverTheClassAskedBef
   EXPECT_EQ(objects[0]->GetComponent<ListensFirst>()->heard, 2);
   EXPECT_EQ(objects[1]->GetComponent<ListensLater>()->heard, 2);
 }
+
+namespace {
+class SubMarker : public Marker {};
+class Counts : public Behaviour {
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+}  // namespace
+
+// Lists by type and the frame's hook lists are kept while only components of other kinds come
+// and go (a hit's spark made and gone): what is kept must still be what a fresh walk gives, and
+// a component of the kind asked, even of a class never seen before, must show at once.
+TEST_F(FindObjectsTest, KeptListsStillShowEveryComponentOfTheirKind) {
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  auto* ma = a->AddComponent<Marker>();
+  b->AddComponent<OtherMarker>();
+  EXPECT_EQ(ObjectsWith<Marker>(), (std::vector<Marker*>{ma}));
+  auto* spark = GameObject::Create("spark");
+  spark->AddComponent<OtherMarker>();
+  EXPECT_EQ(ObjectsWith<Marker>(), (std::vector<Marker*>{ma}));
+  auto* mb = b->AddComponent<Marker>();
+  EXPECT_EQ(ObjectsWith<Marker>(), (std::vector<Marker*>{ma, mb}));
+  a->AddComponent<OtherMarker>();
+  auto* sub = spark->AddComponent<SubMarker>();
+  EXPECT_EQ(ObjectsWith<Marker>(), (std::vector<Marker*>{ma, mb, sub}));
+  DestroyImmediate(sub);
+  EXPECT_EQ(ObjectsWith<Marker>(), (std::vector<Marker*>{ma, mb}));
+  DestroyImmediate(spark);
+  DestroyImmediate(mb);
+  EXPECT_EQ(ObjectsWith<Marker>(), (std::vector<Marker*>{ma}));
+  EXPECT_EQ(ObjectsWith<Transform>().size(), 2u);
+
+  auto* first = a->AddComponent<Counts>();
+  Step();
+  GameObject::Create("spark")->AddComponent<OtherMarker>();
+  auto* second = GameObject::Create("c")->AddComponent<Counts>();
+  Step(2);
+  EXPECT_EQ(first->updates, 3);
+  EXPECT_EQ(second->updates, 2);
+}
