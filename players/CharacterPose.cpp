@@ -21,6 +21,12 @@ constexpr float kBallHandForward = -40.f;
 constexpr float kFullForward = 3.5f;
 
 Quaternion Turn(float x, float y, float z) { return math::Euler(x, y, z); }
+// A turn by constant angles, worked out once.
+template <float X, float Y, float Z>
+const Quaternion& FixedTurn() {
+  static const Quaternion turn = Turn(X, Y, Z);
+  return turn;
+}
 
 // The joints in the order the rest pose names them, which is the order the frame's pose is
 // written in.
@@ -112,35 +118,47 @@ void CharacterPose::Rest() {
   Set(kLeftUpperArm, leftArmOut);
 }
 
+namespace {
+// A float parameter of the character's animator, its name hashed once.
+struct FloatParameter {
+  explicit FloatParameter(std::string_view n) : name(n), id(engine::Animator::StringToHash(n)) {}
+  float Of(engine::Animator* a) const { return a->GetFloat(id, name); }
+  std::string_view name;
+  int id;
+};
+}  // namespace
+
 void CharacterPose::PoseState() {
+  static const FloatParameter forwardSpeed("ForwardSpeed"), strafe("Strafe"), serviceMove("ServiceMove"),
+      dinkMove("dinkmove");
   engine::Animator* anim = animator.get();
   if (!anim) return;
   const engine::AnimatorStateInfo state = anim->GetCurrentAnimatorStateInfo(0);
   const float loop = state.normalizedTime - std::floor(state.normalizedTime);
   const float time = engine::Time::time();
   if (state.IsName("Locomotion")) {
-    PoseRun(loop, anim->GetFloat("ForwardSpeed"), anim->GetFloat("Strafe"));
+    PoseRun(loop, forwardSpeed.Of(anim), strafe.Of(anim));
   } else if (state.IsName("ServeIdle")) {
-    PoseServeStance(anim->GetFloat("ServiceMove"), time);
+    PoseServeStance(serviceMove.Of(anim), time);
   } else if (state.IsName("Service")) {
     PoseServe(math::Clamp01(state.normalizedTime));
   } else if (state.IsName("RightHit") || state.IsName("LeftHit")) {
     PoseSwing(math::Clamp01(state.normalizedTime), state.IsName("RightHit"));
   } else if (state.IsName("Dink")) {
-    PoseDink(anim->GetFloat("dinkmove"), anim->GetFloat("ForwardSpeed"), time);
+    PoseDink(dinkMove.Of(anim), forwardSpeed.Of(anim), time);
   } else if (state.IsName("Win")) {
     const float wave = std::sin(time * kTwoPi * 1.5f) * 15.f;
     Set(kRightUpperArm, Turn(0.f, 0.f, 160.f + wave));
     Set(kLeftUpperArm, Turn(0.f, 0.f, -160.f - wave));
   } else if (state.IsName("Lose")) {
-    Set(kHead, Turn(25.f, 0.f, 0.f));
-    Set(kSpine, Turn(12.f, 0.f, 0.f));
+    Set(kHead, FixedTurn<25.f, 0.f, 0.f>());
+    Set(kSpine, FixedTurn<12.f, 0.f, 0.f>());
   } else {
     // Idle: a slow breath and the paddle held ready.
     const float breath = std::sin(time * kTwoPi * 0.4f) * 2.f;
     Set(kChest, Turn(breath, 0.f, 0.f));
-    Set(kRightUpperArm, Turn(-25.f, 0.f, kArmOut));
-    Set(kRightLowerArm, Turn(-35.f, 0.f, 0.f));
+    Set(kRightUpperArm, FixedTurn<-25.f, 0.f, kArmOut>());
+    Set(kRightLowerArm, FixedTurn<-35.f, 0.f, 0.f>());
   }
 }
 
@@ -148,10 +166,11 @@ void CharacterPose::PoseRun(float phase, float forward, float side) {
   const float f = math::Clamp(forward / kFullForward, -1.f, 1.f);
   const float s = math::Clamp(side, -1.f, 1.f);
   const float amount = math::Clamp01(std::sqrt(f * f + s * s));
-  const float swing = std::sin(phase * kTwoPi) * runSwingDegrees * amount;
-  const float sideSwing = std::sin(phase * kTwoPi) * runSwingDegrees * 0.6f * s;
-  const float knee = (0.5f + 0.5f * std::sin(phase * kTwoPi + math::kPi / 2.f)) * 45.f * amount;
-  const float kneeOther = (0.5f - 0.5f * std::sin(phase * kTwoPi + math::kPi / 2.f)) * 45.f * amount;
+  const float wave = std::sin(phase * kTwoPi), lift = std::sin(phase * kTwoPi + math::kPi / 2.f);
+  const float swing = wave * runSwingDegrees * amount;
+  const float sideSwing = wave * runSwingDegrees * 0.6f * s;
+  const float knee = (0.5f + 0.5f * lift) * 45.f * amount;
+  const float kneeOther = (0.5f - 0.5f * lift) * 45.f * amount;
   Set(kRightUpperLeg, Turn(-swing * math::Sign(f + 1e-3f), 0.f, sideSwing));
   Set(kLeftUpperLeg, Turn(swing * math::Sign(f + 1e-3f), 0.f, -sideSwing));
   Set(kRightLowerLeg, Turn(knee, 0.f, 0.f));
@@ -159,9 +178,9 @@ void CharacterPose::PoseRun(float phase, float forward, float side) {
   Set(kSpine, Turn(-runLeanDegrees * f, 0.f, -runLeanDegrees * 0.5f * s));
   // Arms swing against the legs; the paddle arm stays a little raised.
   Set(kRightUpperArm, Turn(swing * 0.8f - 20.f, 0.f, kArmOut));
-  Set(kRightLowerArm, Turn(-40.f, 0.f, 0.f));
+  Set(kRightLowerArm, FixedTurn<-40.f, 0.f, 0.f>());
   Set(kLeftUpperArm, Turn(-swing * 0.8f, 0.f, -kArmOut));
-  Set(kLeftLowerArm, Turn(-30.f, 0.f, 0.f));
+  Set(kLeftLowerArm, FixedTurn<-30.f, 0.f, 0.f>());
 }
 
 void CharacterPose::PoseServeStance(float move, float time) {
@@ -169,9 +188,9 @@ void CharacterPose::PoseServeStance(float move, float time) {
   Set(kRightUpperLeg, Turn(0.f, 0.f, 6.f + shuffle));
   Set(kLeftUpperLeg, Turn(0.f, 0.f, -6.f - shuffle));
   // The ball hand out in front, the paddle drawn back low.
-  Set(kLeftUpperArm, Turn(kBallHandForward, 0.f, -kArmOut));
-  Set(kRightUpperArm, Turn(30.f, 0.f, 15.f));
-  Set(kRightLowerArm, Turn(-20.f, 0.f, 0.f));
+  Set(kLeftUpperArm, FixedTurn<kBallHandForward, 0.f, -kArmOut>());
+  Set(kRightUpperArm, FixedTurn<30.f, 0.f, 15.f>());
+  Set(kRightLowerArm, FixedTurn<-20.f, 0.f, 0.f>());
 }
 
 void CharacterPose::PoseServe(float t) {
@@ -181,7 +200,7 @@ void CharacterPose::PoseServe(float t) {
   const float through = Smooth((t - strike) / (1.f - strike));
   const float swing = t < strike ? 30.f + 30.f * back : 60.f - 190.f * through;
   Set(kRightUpperArm, Turn(swing, 0.f, 15.f));
-  Set(kRightLowerArm, Turn(-25.f, 0.f, 0.f));
+  Set(kRightLowerArm, FixedTurn<-25.f, 0.f, 0.f>());
   Set(kLeftUpperArm, Turn(kBallHandForward - 30.f * through, 0.f, -kArmOut - 10.f * through));
   Set(kSpine, Turn(-12.f * through, 20.f * (back - 2.f * through), 0.f));
   Set(kRightUpperLeg, Turn(-15.f * through, 0.f, 6.f));
@@ -196,13 +215,13 @@ void CharacterPose::PoseSwing(float t, bool forehand) {
   // Across the body: from the swing side behind to the other side in front.
   const float yaw = side * (-70.f + 150.f * through);
   Set(kRightUpperArm, Turn(-60.f, yaw, forehand ? 70.f : 20.f));
-  Set(kRightLowerArm, Turn(-20.f, 0.f, 0.f));
+  Set(kRightLowerArm, FixedTurn<-20.f, 0.f, 0.f>());
   Set(kChest, Turn(0.f, side * (-25.f + 50.f * through), 0.f));
-  Set(kLeftUpperArm, Turn(-20.f, 0.f, -25.f));
-  Set(kRightUpperLeg, Turn(-10.f, 0.f, 8.f));
-  Set(kLeftUpperLeg, Turn(10.f, 0.f, -8.f));
-  Set(kRightLowerLeg, Turn(20.f, 0.f, 0.f));
-  Set(kLeftLowerLeg, Turn(20.f, 0.f, 0.f));
+  Set(kLeftUpperArm, FixedTurn<-20.f, 0.f, -25.f>());
+  Set(kRightUpperLeg, FixedTurn<-10.f, 0.f, 8.f>());
+  Set(kLeftUpperLeg, FixedTurn<10.f, 0.f, -8.f>());
+  Set(kRightLowerLeg, FixedTurn<20.f, 0.f, 0.f>());
+  Set(kLeftLowerLeg, FixedTurn<20.f, 0.f, 0.f>());
 }
 
 void CharacterPose::PoseDink(float side, float forward, float time) {
@@ -212,11 +231,11 @@ void CharacterPose::PoseDink(float side, float forward, float time) {
   Set(kSpine, Turn(-lean, 0.f, 0.f));
   Set(kRightUpperLeg, Turn(-35.f, 0.f, 12.f + shuffle));
   Set(kLeftUpperLeg, Turn(-35.f, 0.f, -12.f - shuffle));
-  Set(kRightLowerLeg, Turn(55.f, 0.f, 0.f));
-  Set(kLeftLowerLeg, Turn(55.f, 0.f, 0.f));
-  Set(kRightUpperArm, Turn(-55.f, 0.f, 20.f));
-  Set(kRightLowerArm, Turn(-30.f, 0.f, 0.f));
-  Set(kLeftUpperArm, Turn(-35.f, 0.f, -20.f));
+  Set(kRightLowerLeg, FixedTurn<55.f, 0.f, 0.f>());
+  Set(kLeftLowerLeg, FixedTurn<55.f, 0.f, 0.f>());
+  Set(kRightUpperArm, FixedTurn<-55.f, 0.f, 20.f>());
+  Set(kRightLowerArm, FixedTurn<-30.f, 0.f, 0.f>());
+  Set(kLeftUpperArm, FixedTurn<-35.f, 0.f, -20.f>());
 }
 
 void CharacterPose::ReachForBall() {

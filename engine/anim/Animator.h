@@ -54,6 +54,8 @@ class Animator final : public Behaviour {
   void SetFloat(int id, float value);
   float GetFloat(const std::string& name);
   float GetFloat(int id);
+  // By a name whose id (StringToHash) the caller worked out once; the name is for the warning.
+  float GetFloat(int id, std::string_view name);
   void SetBool(const std::string& name, bool value);
   void SetBool(int id, bool value);
   bool GetBool(const std::string& name);
