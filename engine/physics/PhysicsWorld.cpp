@@ -153,6 +153,9 @@ struct PhysicsWorld::Entry {
   // At transform version describedAt, with these inputs, the collider described itself as desc.
   ShapeInputs inputs;
   std::uint64_t describedAt = ~0ull;
+  // The transform's scale desc was last found from (the description depends only on the inputs
+  // and the scale).
+  Vector3 scale{0};
   bool trigger = false;
   int layer = 0;
   std::uint64_t matrix = 0;
@@ -526,6 +529,7 @@ void PhysicsWorld::Rebuild(Entry& e, Rigidbody* body) {
   // every sync, as comparing afresh would.
   e.describedAt = e.desc == e.desc ? e.transform->version() : ~0ull;
   e.inputs = c->Inputs();
+  e.scale = e.transform->lossyScale();
   e.trigger = c->isTrigger;
   e.layer = c->gameObject()->layer();
   e.matrix = MatrixVersion();
@@ -634,9 +638,17 @@ void PhysicsWorld::Sync(bool force) {
 bool PhysicsWorld::SameShape(Entry& e, std::uint64_t version) {
   const ShapeInputs inputs = e.collider->Inputs();
   if (version == e.describedAt && inputs == e.inputs) return true;
+  // Moved but with the same inputs and scale, bit for bit: describing it again would give what it
+  // gave then. (A description with a NaN in it, describedAt ~0, is described again every time.)
+  const Vector3 scale = e.transform->lossyScale();
+  if (e.describedAt != ~0ull && inputs == e.inputs && std::memcmp(&scale, &e.scale, sizeof scale) == 0) {
+    e.describedAt = version;
+    return true;
+  }
   if (e.collider->Describe() != e.desc) return false;
   e.describedAt = version;
   e.inputs = inputs;
+  e.scale = scale;
   return true;
 }
 
