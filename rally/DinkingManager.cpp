@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "rally/GameActions.h"
 #include "rally/HitterBase.h"
 #include "rally/MatchConductor.h"
@@ -74,14 +75,23 @@ bool DinkingManager::IsPointInPolygon(const Vector2& p, const std::vector<Vector
 
 bool DinkingManager::IsPointInKitchenBoundary(const Vector3& p) const {
   if (!BoundaryComplete()) return false;
-  // Asked several times a frame: the corners' buffer is kept rather than made each time.
-  static thread_local std::vector<Vector2> polygon;
-  polygon.clear();
-  for (const auto& t : kitchenBoundary) {
-    const Vector3 q = t->position();
-    polygon.emplace_back(q.x, q.z);
+  bool same = structureSeen_ == engine::World::structureVersion() && cornersSeen_.size() == kitchenBoundary.size();
+  for (size_t i = 0; same && i < kitchenBoundary.size(); ++i) {
+    const engine::Transform* t = kitchenBoundary[i].get();
+    same = cornersSeen_[i].transform == t && cornersSeen_[i].version == t->version() && cornersSeen_[i].parent == t->parent();
   }
-  return IsPointInPolygon({p.x, p.z}, polygon);
+  if (!same) {
+    structureSeen_ = engine::World::structureVersion();
+    cornersSeen_.clear();
+    polygon_.clear();
+    for (const auto& ref : kitchenBoundary) {
+      const engine::Transform* t = ref.get();
+      const Vector3 q = t->position();
+      polygon_.emplace_back(q.x, q.z);
+      cornersSeen_.push_back({t, t->version(), t->parent()});
+    }
+  }
+  return IsPointInPolygon({p.x, p.z}, polygon_);
 }
 
 bool DinkingManager::IsBallInKitchenBoundary() const {

@@ -95,4 +95,16 @@ class DinkingManager : public engine::Behaviour {
   int stoppedListener_ = 0;
   engine::Ref<HitterBase> playerHit_;
   engine::Ref<HitterBase> aiHit_;
+  // The kitchen's corners on the ground as last read, with what each corner's world position
+  // was worked out from (its transform, version and parent, and the world's structure, so that
+  // a new transform where an old one was is never taken for it): asked several times a frame
+  // while the corners stand still.
+  mutable std::uint64_t structureSeen_ = 0;
+  struct CornerSeen {
+    const engine::Transform* transform = nullptr;
+    std::uint64_t version = 0;
+    const engine::Transform* parent = nullptr;
+  };
+  mutable std::vector<CornerSeen> cornersSeen_;
+  mutable std::vector<engine::Vector2> polygon_;
 };

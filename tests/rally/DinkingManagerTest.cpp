@@ -50,6 +50,24 @@ TEST_F(DinkingManagerTest, PolygonTest) {
   EXPECT_TRUE(referee->IsPointInKitchenBoundary({1, 7, -1}));  // heights don't matter
   EXPECT_FALSE(referee->IsPointInKitchenBoundary({1, 0, -2.2f}));
 
+  // The kitchen is where its corners are now: moved, or swapped for other corners.
+  for (auto& corner : referee->kitchenBoundary)
+    corner->set_position(corner->position() + Vector3(10, 0, 0));
+  EXPECT_TRUE(referee->IsPointInKitchenBoundary({11, 0, -1}));
+  EXPECT_FALSE(referee->IsPointInKitchenBoundary({1, 0, -1}));
+  const auto moved = referee->kitchenBoundary;
+  for (auto& corner : referee->kitchenBoundary) {
+    auto* other = engine::GameObject::Create("Corner")->transform();
+    other->set_position(corner->position() - Vector3(10, 0, 0));
+    corner = other;
+  }
+  EXPECT_TRUE(referee->IsPointInKitchenBoundary({1, 0, -1}));
+  EXPECT_FALSE(referee->IsPointInKitchenBoundary({11, 0, -1}));
+  referee->kitchenBoundary = moved;
+  for (auto& corner : referee->kitchenBoundary)
+    corner->set_position(corner->position() - Vector3(10, 0, 0));
+  EXPECT_TRUE(referee->IsPointInKitchenBoundary({1, 0, -1}));
+
   // Five or seven points: nothing is ever inside, so nothing is ever judged.
   for (int extra : {-1, 1}) {
     SCOPED_TRACE(extra);
