@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletDynamicsCommon.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
 #include <array>
@@ -1076,6 +1077,72 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   }
 };
 
+// A sphere sweep as Bullet's world sweep makes it, with the colliders it may hit visited in entry
+// order instead of walking the broadphase trees. The world sweep tests each broadphase leaf's
+// volume, grown by the cast's bounds, against the ray (a leaf that passes has every ancestor pass,
+// as each node's volume holds its children's), and for each that passes and that the filter
+// accepts runs Bullet's single-object cast, which works out the collider's own nearest fraction
+// without reading the best one so far; the callback keeps a hit only when nearer than the best.
+// So the answer is the collider with the nearest fraction, whatever the order, unless two share
+// it: then the first in the tree's order wins, and false is returned so that the world sweep runs.
+template <class Entries>
+bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, const btTransform& fromWorld,
+                       const btTransform& toWorld, SweepCallback& cb) {
+  btTransform from = fromWorld, to = toWorld;
+  btVector3 castMin, castMax;
+  {
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    btVector3 still;
+    still.setValue(0, 0, 0);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    shape->calculateTemporalAabb(turn, still, angular, 1.0f, castMin, castMax);
+  }
+  const btVector3 unnormalized = to.getOrigin() - from.getOrigin();
+  const btVector3 rayDir = unnormalized.fuzzyZero() ? btVector3(btScalar(0.0), btScalar(0.0), btScalar(0.0))
+                                                    : unnormalized.normalized();
+  btVector3 inverse;
+  for (int i = 0; i < 3; ++i)
+    inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+  unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+  const btScalar lambdaMax = rayDir.dot(unnormalized);
+  bool found = false, shared = false;
+  SweepCallback best(cb.m_convexFromWorld, cb.m_convexToWorld, cb.filter);
+  for (auto& e : entries) {
+    btCollisionObject* object = e->object.get();
+    auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
+    // Triggers and layers off the mask would be turned away by the filter below anyway.
+    if (!proxy || !proxy->leaf || e->trigger || (LayerMask::Bit(e->layer) & cb.filter.mask) == 0) continue;
+    btVector3 bounds[2];
+    bounds[0] = proxy->leaf->volume.Mins() - castMax;
+    bounds[1] = proxy->leaf->volume.Maxs() - castMin;
+    btScalar tmin = 1.f;
+    if (!btRayAabb2(from.getOrigin(), inverse, signs, bounds, tmin, btScalar(0.f), lambdaMax)) continue;
+    if (!cb.needsCollision(proxy)) continue;
+    SweepCallback one(cb.m_convexFromWorld, cb.m_convexToWorld, cb.filter);
+    btCollisionWorld::objectQuerySingle(shape, fromWorld, toWorld, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), one, btScalar(0.f));
+    if (!one.hasHit()) continue;
+    if (!found || one.m_closestHitFraction < best.m_closestHitFraction) {
+      best = one;
+      found = true;
+      shared = false;
+    } else if (one.m_closestHitFraction == best.m_closestHitFraction) {
+      shared = true;
+    }
+  }
+  if (shared) return false;
+  if (found) {
+    cb.m_closestHitFraction = best.m_closestHitFraction;
+    cb.m_hitCollisionObject = best.m_hitCollisionObject;
+    cb.m_hitNormalWorld = best.m_hitNormalWorld;
+    cb.m_hitPointWorld = best.m_hitPointWorld;
+  }
+  return true;
+}
+
 // The colliders a cast's start sphere is already sunk into.
 struct StartOverlap : btCollisionWorld::ContactResultCallback {
   QueryFilter filter;
@@ -1141,7 +1208,9 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   btTransform end = start;
   end.setOrigin(Bt(origin + d * length));
   SweepCallback cb(start.getOrigin(), end.getOrigin(), QueryFilter{mask, &overlap.found});
-  world_->convexSweepTest(&sphere, start, end, cb);
+  if (!SweepInEntryOrder(entries_, &sphere, start, end, cb)) {
+    world_->convexSweepTest(&sphere, start, end, cb);
+  }
   if (!cb.hasHit()) return false;
   auto* e = static_cast<const Entry*>(cb.m_hitCollisionObject->getUserPointer());
   hit.point = Gl(cb.m_hitPointWorld);

@@ -76,6 +76,17 @@ TEST_F(PhysicsTest, SphereCastFindsClosestSolidSurfaceOnTheMask) {
   ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, -1}, hit, 20.f));
   EXPECT_NEAR(hit.point.z, -7.9f, 1e-3f);
   EXPECT_NEAR(hit.normal.z, 1.f, 1e-4f);
+
+  // Two boxes across the cast's path: the nearer is hit, whichever joined the world first.
+  auto* first = Box("First", {20, 0, 0}, {2, 0.2f, 2}, kWall);
+  auto* second = Box("Second", {20, 1, 0}, {2, 0.2f, 2}, kWall);
+  ASSERT_TRUE(Physics::SphereCast({20, 3, 0}, 0.05f, {0, -1, 0}, hit, 5.f, LayerMask(LayerMask::Bit(kWall))));
+  EXPECT_EQ(hit.collider, second);
+  EXPECT_NEAR(hit.point.y, 1.1f, 1e-3f);
+  second->transform()->set_position({20, -1, 0});
+  ASSERT_TRUE(Physics::SphereCast({20, 3, 0}, 0.05f, {0, -1, 0}, hit, 5.f, LayerMask(LayerMask::Bit(kWall))));
+  EXPECT_EQ(hit.collider, first);
+  EXPECT_NEAR(hit.point.y, 0.1f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, CastStartingInsideAWallIgnoresThatWallButNotTheNextOne) {
