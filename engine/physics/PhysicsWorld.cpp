@@ -1143,6 +1143,58 @@ bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, const
   return true;
 }
 
+// A ray as Bullet's world ray test casts it, with the colliders visited in entry order instead of
+// walking the broadphase trees; exact for the same reasons as the sweep above (Bullet's
+// single-object ray cast does not read the best fraction so far either).
+template <class Entries>
+bool RayInEntryOrder(const Entries& entries, const btVector3& fromWorld, const btVector3& toWorld, RayCallback& cb) {
+  btTransform from, to;
+  from.setIdentity();
+  from.setOrigin(fromWorld);
+  to.setIdentity();
+  to.setOrigin(toWorld);
+  btVector3 rayDir = toWorld - fromWorld;
+  rayDir.normalize();
+  btVector3 inverse;
+  for (int i = 0; i < 3; ++i)
+    inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+  unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+  const btScalar lambdaMax = rayDir.dot(toWorld - fromWorld);
+  const btVector3 none(0, 0, 0);
+  bool found = false, shared = false;
+  RayCallback best(cb.m_rayFromWorld, cb.m_rayToWorld, cb.filter);
+  for (auto& e : entries) {
+    btCollisionObject* object = e->object.get();
+    auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
+    // Triggers and layers off the mask would be turned away by the filter below anyway.
+    if (!proxy || !proxy->leaf || e->trigger || (LayerMask::Bit(e->layer) & cb.filter.mask) == 0) continue;
+    btVector3 bounds[2];
+    bounds[0] = proxy->leaf->volume.Mins() - none;
+    bounds[1] = proxy->leaf->volume.Maxs() - none;
+    btScalar tmin = 1.f;
+    if (!btRayAabb2(fromWorld, inverse, signs, bounds, tmin, btScalar(0.f), lambdaMax)) continue;
+    if (!cb.needsCollision(proxy)) continue;
+    RayCallback one(cb.m_rayFromWorld, cb.m_rayToWorld, cb.filter);
+    btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), one);
+    if (!one.hasHit()) continue;
+    if (!found || one.m_closestHitFraction < best.m_closestHitFraction) {
+      best = one;
+      found = true;
+      shared = false;
+    } else if (one.m_closestHitFraction == best.m_closestHitFraction) {
+      shared = true;
+    }
+  }
+  if (shared) return false;
+  if (found) {
+    cb.m_closestHitFraction = best.m_closestHitFraction;
+    cb.m_collisionObject = best.m_collisionObject;
+    cb.m_hitNormalWorld = best.m_hitNormalWorld;
+    cb.m_hitPointWorld = best.m_hitPointWorld;
+  }
+  return true;
+}
+
 // The colliders a cast's start sphere is already sunk into.
 struct StartOverlap : btCollisionWorld::ContactResultCallback {
   QueryFilter filter;
@@ -1175,7 +1227,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& dir, float maxD
   const Vector3 d = glm::normalize(dir);
   const btVector3 from = Bt(origin), to = Bt(origin + d * length);
   RayCallback cb(from, to, QueryFilter{mask, nullptr});
-  world_->rayTest(from, to, cb);
+  if (!RayInEntryOrder(entries_, from, to, cb)) {
+    world_->rayTest(from, to, cb);
+  }
   if (!cb.hasHit()) return false;
   auto* e = static_cast<const Entry*>(cb.m_collisionObject->getUserPointer());
   hit.point = Gl(cb.m_hitPointWorld);

@@ -83,8 +83,13 @@ TEST_F(PhysicsTest, SphereCastFindsClosestSolidSurfaceOnTheMask) {
   ASSERT_TRUE(Physics::SphereCast({20, 3, 0}, 0.05f, {0, -1, 0}, hit, 5.f, LayerMask(LayerMask::Bit(kWall))));
   EXPECT_EQ(hit.collider, second);
   EXPECT_NEAR(hit.point.y, 1.1f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({20, 3, 0.5f}, {0, -1, 0}, hit, 5.f, LayerMask(LayerMask::Bit(kWall))));
+  EXPECT_EQ(hit.collider, second);
   second->transform()->set_position({20, -1, 0});
   ASSERT_TRUE(Physics::SphereCast({20, 3, 0}, 0.05f, {0, -1, 0}, hit, 5.f, LayerMask(LayerMask::Bit(kWall))));
+  EXPECT_EQ(hit.collider, first);
+  EXPECT_NEAR(hit.point.y, 0.1f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({20, 3, 0.5f}, {0, -1, 0}, hit, 5.f, LayerMask(LayerMask::Bit(kWall))));
   EXPECT_EQ(hit.collider, first);
   EXPECT_NEAR(hit.point.y, 0.1f, 1e-3f);
 }
