@@ -289,7 +289,10 @@ void Animator::Evaluate(float dt) {
   const AnimatorStateTransition* fire = nullptr;
   for (int pass = 0; pass < 2 && !fire; ++pass)
     for (const auto& t : controller_->transitions)
-      if ((t.from == AnimatorStateTransition::kAnyState) == (pass == 0) && CanFire(t)) {
+      // The pass's own test of where a transition starts, before the full check (which makes it again).
+      if ((pass == 0 ? t.from == AnimatorStateTransition::kAnyState
+                     : t.from != AnimatorStateTransition::kAnyState && t.from == state_) &&
+          CanFire(t)) {
         fire = &t;
         break;
       }
