@@ -1212,6 +1212,26 @@ struct StartOverlap : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// The start overlap as Bullet's world contact test finds it, with the colliders visited in entry
+// order: it gathers a set, so the order does not matter. The world test visits the broadphase
+// leaves whose volume meets the probe's bounds (a meeting leaf has every ancestor meet) and runs
+// the closest-point pass on those the filter accepts, which is what a pair test does.
+template <class Entries>
+void StartOverlapInEntryOrder(const Entries& entries, btCollisionWorld& world, btCollisionObject& probe,
+                              StartOverlap& overlap) {
+  btVector3 lo, hi;
+  probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+  for (auto& e : entries) {
+    btCollisionObject* object = e->object.get();
+    auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
+    // Triggers and layers off the mask would be turned away by the filter below anyway.
+    if (!proxy || !proxy->leaf || e->trigger || (LayerMask::Bit(e->layer) & overlap.filter.mask) == 0) continue;
+    if (!Intersect(proxy->leaf->volume, bounds) || !overlap.needsCollision(proxy)) continue;
+    world.contactPairTest(&probe, object, overlap);
+  }
+}
+
 bool ValidQuery(const Vector3& origin, const Vector3& dir, float maxDistance) {
   const bool finite = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
                       std::isfinite(dir.x) && std::isfinite(dir.y) && std::isfinite(dir.z);
@@ -1257,7 +1277,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   StartOverlap overlap;
   overlap.filter = QueryFilter{mask, nullptr};
   overlap.probe = &probe;
-  world_->contactTest(&probe, overlap);
+  StartOverlapInEntryOrder(entries_, *world_, probe, overlap);
 
   btTransform end = start;
   end.setOrigin(Bt(origin + d * length));
