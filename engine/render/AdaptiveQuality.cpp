@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 // Resolutions the lowest level steps down through below its own, highest first.
-constexpr float kLowScales[] = {0.625f, 0.5f};
+constexpr float kLowScales[] = {0.625f, 0.5f, 0.4f};
 }  // namespace
 
 const std::vector<QualityRung>& QualityLadder() {

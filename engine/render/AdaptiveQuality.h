@@ -32,7 +32,7 @@ class AdaptiveQuality {
     // Seconds per frame the display allows (1/60 at 60 Hz).
     double budget = 1.0 / 60.0;
     // A frame longer than budget * slowRatio is slow ...
-    double slowRatio = 1.15;
+    double slowRatio = 1.05;
     // ... and this much more slow time than fast time, over at least minSlowFrames slow
     // frames (or four times as much over fewer), steps down. A single long frame (a scene
     // load) does not.

@@ -41,7 +41,10 @@ TEST(AdaptiveQualityTest, LadderRunsFromTheCheapestPictureToTheDearest) {
   EXPECT_LT(ladder.front().renderScale, engine::QualitySettings::levels()[0].renderScale);
   EXPECT_EQ(ladder[static_cast<size_t>(engine::TopRungForLevel(0))].level, 0);
   EXPECT_EQ(ladder[static_cast<size_t>(engine::TopRungForLevel(2))].level, 2);
-  EXPECT_EQ(engine::RungFor(0, 0.5f), 0);
+  // The cheapest picture is the smallest scene resolution the settings allow.
+  EXPECT_EQ(ladder.front().renderScale, engine::QualitySettings::kMinRenderScale);
+  EXPECT_EQ(ladder[static_cast<size_t>(engine::RungFor(0, 0.5f))].renderScale, 0.5f);
+  EXPECT_EQ(ladder[static_cast<size_t>(engine::RungFor(0, 0.5f))].level, 0);
 }
 
 // Slow frames step down one rung at a time; frames that just fit hold; a long stretch of room
