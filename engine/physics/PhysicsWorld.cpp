@@ -1085,6 +1085,43 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 // without reading the best one so far; the callback keeps a hit only when nearer than the best.
 // So the answer is the collider with the nearest fraction, whatever the order, unless two share
 // it: then the first in the tree's order wins, and false is returned so that the world sweep runs.
+// The nearest hit of a cast along rayDir (lambdaMax long) over the colliders it may reach, taken in
+// entry order: each broadphase leaf's volume, grown by the cast's own bounds, is tested against
+// the ray, and `cast` runs Bullet's single-object cast for each that passes and that the filter
+// accepts. False when two colliders share the nearest fraction.
+template <class Entries, class Callback, class Cast>
+bool NearestInEntryOrder(const Entries& entries, const btVector3& origin, const btVector3& rayDir, btScalar lambdaMax,
+                         const btVector3& castMin, const btVector3& castMax, Callback& cb, Callback& best, bool& found,
+                         Cast cast) {
+  btVector3 inverse;
+  for (int i = 0; i < 3; ++i)
+    inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
+  unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+  bool shared = false;
+  for (auto& e : entries) {
+    btCollisionObject* object = e->object.get();
+    auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
+    // Triggers and layers off the mask would be turned away by the filter below anyway.
+    if (!proxy || !proxy->leaf || e->trigger || (LayerMask::Bit(e->layer) & cb.filter.mask) == 0) continue;
+    btVector3 bounds[2];
+    bounds[0] = proxy->leaf->volume.Mins() - castMax;
+    bounds[1] = proxy->leaf->volume.Maxs() - castMin;
+    btScalar tmin = 1.f;
+    if (!btRayAabb2(origin, inverse, signs, bounds, tmin, btScalar(0.f), lambdaMax)) continue;
+    if (!cb.needsCollision(proxy)) continue;
+    Callback one = cast(object);
+    if (!one.hasHit()) continue;
+    if (!found || one.m_closestHitFraction < best.m_closestHitFraction) {
+      best = one;
+      found = true;
+      shared = false;
+    } else if (one.m_closestHitFraction == best.m_closestHitFraction) {
+      shared = true;
+    }
+  }
+  return !shared;
+}
+
 template <class Entries>
 bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, const btTransform& fromWorld,
                        const btTransform& toWorld, SweepCallback& cb) {
@@ -1103,37 +1140,18 @@ bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, const
   const btVector3 unnormalized = to.getOrigin() - from.getOrigin();
   const btVector3 rayDir = unnormalized.fuzzyZero() ? btVector3(btScalar(0.0), btScalar(0.0), btScalar(0.0))
                                                     : unnormalized.normalized();
-  btVector3 inverse;
-  for (int i = 0; i < 3; ++i)
-    inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
-  unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
   const btScalar lambdaMax = rayDir.dot(unnormalized);
-  bool found = false, shared = false;
+  bool found = false;
   SweepCallback best(cb.m_convexFromWorld, cb.m_convexToWorld, cb.filter);
-  for (auto& e : entries) {
-    btCollisionObject* object = e->object.get();
-    auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
-    // Triggers and layers off the mask would be turned away by the filter below anyway.
-    if (!proxy || !proxy->leaf || e->trigger || (LayerMask::Bit(e->layer) & cb.filter.mask) == 0) continue;
-    btVector3 bounds[2];
-    bounds[0] = proxy->leaf->volume.Mins() - castMax;
-    bounds[1] = proxy->leaf->volume.Maxs() - castMin;
-    btScalar tmin = 1.f;
-    if (!btRayAabb2(from.getOrigin(), inverse, signs, bounds, tmin, btScalar(0.f), lambdaMax)) continue;
-    if (!cb.needsCollision(proxy)) continue;
-    SweepCallback one(cb.m_convexFromWorld, cb.m_convexToWorld, cb.filter);
-    btCollisionWorld::objectQuerySingle(shape, fromWorld, toWorld, object, object->getCollisionShape(),
-                                        object->getWorldTransform(), one, btScalar(0.f));
-    if (!one.hasHit()) continue;
-    if (!found || one.m_closestHitFraction < best.m_closestHitFraction) {
-      best = one;
-      found = true;
-      shared = false;
-    } else if (one.m_closestHitFraction == best.m_closestHitFraction) {
-      shared = true;
-    }
-  }
-  if (shared) return false;
+  const bool single = NearestInEntryOrder(entries, from.getOrigin(), rayDir, lambdaMax, castMin, castMax, cb, best, found,
+                                          [&](btCollisionObject* object) {
+                                            SweepCallback one(cb.m_convexFromWorld, cb.m_convexToWorld, cb.filter);
+                                            btCollisionWorld::objectQuerySingle(
+                                                shape, fromWorld, toWorld, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), one, btScalar(0.f));
+                                            return one;
+                                          });
+  if (!single) return false;
   if (found) {
     cb.m_closestHitFraction = best.m_closestHitFraction;
     cb.m_hitCollisionObject = best.m_hitCollisionObject;
@@ -1155,37 +1173,18 @@ bool RayInEntryOrder(const Entries& entries, const btVector3& fromWorld, const b
   to.setOrigin(toWorld);
   btVector3 rayDir = toWorld - fromWorld;
   rayDir.normalize();
-  btVector3 inverse;
-  for (int i = 0; i < 3; ++i)
-    inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
-  unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
   const btScalar lambdaMax = rayDir.dot(toWorld - fromWorld);
   const btVector3 none(0, 0, 0);
-  bool found = false, shared = false;
+  bool found = false;
   RayCallback best(cb.m_rayFromWorld, cb.m_rayToWorld, cb.filter);
-  for (auto& e : entries) {
-    btCollisionObject* object = e->object.get();
-    auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
-    // Triggers and layers off the mask would be turned away by the filter below anyway.
-    if (!proxy || !proxy->leaf || e->trigger || (LayerMask::Bit(e->layer) & cb.filter.mask) == 0) continue;
-    btVector3 bounds[2];
-    bounds[0] = proxy->leaf->volume.Mins() - none;
-    bounds[1] = proxy->leaf->volume.Maxs() - none;
-    btScalar tmin = 1.f;
-    if (!btRayAabb2(fromWorld, inverse, signs, bounds, tmin, btScalar(0.f), lambdaMax)) continue;
-    if (!cb.needsCollision(proxy)) continue;
-    RayCallback one(cb.m_rayFromWorld, cb.m_rayToWorld, cb.filter);
-    btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), one);
-    if (!one.hasHit()) continue;
-    if (!found || one.m_closestHitFraction < best.m_closestHitFraction) {
-      best = one;
-      found = true;
-      shared = false;
-    } else if (one.m_closestHitFraction == best.m_closestHitFraction) {
-      shared = true;
-    }
-  }
-  if (shared) return false;
+  const bool single = NearestInEntryOrder(entries, fromWorld, rayDir, lambdaMax, none, none, cb, best, found,
+                                          [&](btCollisionObject* object) {
+                                            RayCallback one(cb.m_rayFromWorld, cb.m_rayToWorld, cb.filter);
+                                            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                                                            object->getWorldTransform(), one);
+                                            return one;
+                                          });
+  if (!single) return false;
   if (found) {
     cb.m_closestHitFraction = best.m_closestHitFraction;
     cb.m_collisionObject = best.m_collisionObject;
