@@ -16,15 +16,18 @@ using engine::Vector3;
 namespace {
 constexpr float kTwoPi = 2.f * math::kPi;
 // Arms hang a little away from the body; a forward swing is a negative turn about x.
-constexpr float kArmOut = 8.f;
-constexpr float kBallHandForward = -40.f;
+constexpr int kArmOutDegrees = 8;
+constexpr float kArmOut = kArmOutDegrees;
+constexpr int kBallHandForwardDegrees = -40;
+constexpr float kBallHandForward = kBallHandForwardDegrees;
 constexpr float kFullForward = 3.5f;
 
 Quaternion Turn(float x, float y, float z) { return math::Euler(x, y, z); }
-// A turn by constant angles, worked out once.
-template <float X, float Y, float Z>
+// A turn by constant whole degrees, worked out once (whole numbers: not every compiler takes a
+// float as a template argument).
+template <int X, int Y, int Z>
 const Quaternion& FixedTurn() {
-  static const Quaternion turn = Turn(X, Y, Z);
+  static const Quaternion turn = Turn(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(Z));
   return turn;
 }
 
@@ -151,14 +154,14 @@ void CharacterPose::PoseState() {
     Set(kRightUpperArm, Turn(0.f, 0.f, 160.f + wave));
     Set(kLeftUpperArm, Turn(0.f, 0.f, -160.f - wave));
   } else if (state.IsName("Lose")) {
-    Set(kHead, FixedTurn<25.f, 0.f, 0.f>());
-    Set(kSpine, FixedTurn<12.f, 0.f, 0.f>());
+    Set(kHead, FixedTurn<25, 0, 0>());
+    Set(kSpine, FixedTurn<12, 0, 0>());
   } else {
     // Idle: a slow breath and the paddle held ready.
     const float breath = std::sin(time * kTwoPi * 0.4f) * 2.f;
     Set(kChest, Turn(breath, 0.f, 0.f));
-    Set(kRightUpperArm, FixedTurn<-25.f, 0.f, kArmOut>());
-    Set(kRightLowerArm, FixedTurn<-35.f, 0.f, 0.f>());
+    Set(kRightUpperArm, FixedTurn<-25, 0, kArmOutDegrees>());
+    Set(kRightLowerArm, FixedTurn<-35, 0, 0>());
   }
 }
 
@@ -178,9 +181,9 @@ void CharacterPose::PoseRun(float phase, float forward, float side) {
   Set(kSpine, Turn(-runLeanDegrees * f, 0.f, -runLeanDegrees * 0.5f * s));
   // Arms swing against the legs; the paddle arm stays a little raised.
   Set(kRightUpperArm, Turn(swing * 0.8f - 20.f, 0.f, kArmOut));
-  Set(kRightLowerArm, FixedTurn<-40.f, 0.f, 0.f>());
+  Set(kRightLowerArm, FixedTurn<-40, 0, 0>());
   Set(kLeftUpperArm, Turn(-swing * 0.8f, 0.f, -kArmOut));
-  Set(kLeftLowerArm, FixedTurn<-30.f, 0.f, 0.f>());
+  Set(kLeftLowerArm, FixedTurn<-30, 0, 0>());
 }
 
 void CharacterPose::PoseServeStance(float move, float time) {
@@ -188,9 +191,9 @@ void CharacterPose::PoseServeStance(float move, float time) {
   Set(kRightUpperLeg, Turn(0.f, 0.f, 6.f + shuffle));
   Set(kLeftUpperLeg, Turn(0.f, 0.f, -6.f - shuffle));
   // The ball hand out in front, the paddle drawn back low.
-  Set(kLeftUpperArm, FixedTurn<kBallHandForward, 0.f, -kArmOut>());
-  Set(kRightUpperArm, FixedTurn<30.f, 0.f, 15.f>());
-  Set(kRightLowerArm, FixedTurn<-20.f, 0.f, 0.f>());
+  Set(kLeftUpperArm, FixedTurn<kBallHandForwardDegrees, 0, -kArmOutDegrees>());
+  Set(kRightUpperArm, FixedTurn<30, 0, 15>());
+  Set(kRightLowerArm, FixedTurn<-20, 0, 0>());
 }
 
 void CharacterPose::PoseServe(float t) {
@@ -200,7 +203,7 @@ void CharacterPose::PoseServe(float t) {
   const float through = Smooth((t - strike) / (1.f - strike));
   const float swing = t < strike ? 30.f + 30.f * back : 60.f - 190.f * through;
   Set(kRightUpperArm, Turn(swing, 0.f, 15.f));
-  Set(kRightLowerArm, FixedTurn<-25.f, 0.f, 0.f>());
+  Set(kRightLowerArm, FixedTurn<-25, 0, 0>());
   Set(kLeftUpperArm, Turn(kBallHandForward - 30.f * through, 0.f, -kArmOut - 10.f * through));
   Set(kSpine, Turn(-12.f * through, 20.f * (back - 2.f * through), 0.f));
   Set(kRightUpperLeg, Turn(-15.f * through, 0.f, 6.f));
@@ -215,13 +218,13 @@ void CharacterPose::PoseSwing(float t, bool forehand) {
   // Across the body: from the swing side behind to the other side in front.
   const float yaw = side * (-70.f + 150.f * through);
   Set(kRightUpperArm, Turn(-60.f, yaw, forehand ? 70.f : 20.f));
-  Set(kRightLowerArm, FixedTurn<-20.f, 0.f, 0.f>());
+  Set(kRightLowerArm, FixedTurn<-20, 0, 0>());
   Set(kChest, Turn(0.f, side * (-25.f + 50.f * through), 0.f));
-  Set(kLeftUpperArm, FixedTurn<-20.f, 0.f, -25.f>());
-  Set(kRightUpperLeg, FixedTurn<-10.f, 0.f, 8.f>());
-  Set(kLeftUpperLeg, FixedTurn<10.f, 0.f, -8.f>());
-  Set(kRightLowerLeg, FixedTurn<20.f, 0.f, 0.f>());
-  Set(kLeftLowerLeg, FixedTurn<20.f, 0.f, 0.f>());
+  Set(kLeftUpperArm, FixedTurn<-20, 0, -25>());
+  Set(kRightUpperLeg, FixedTurn<-10, 0, 8>());
+  Set(kLeftUpperLeg, FixedTurn<10, 0, -8>());
+  Set(kRightLowerLeg, FixedTurn<20, 0, 0>());
+  Set(kLeftLowerLeg, FixedTurn<20, 0, 0>());
 }
 
 void CharacterPose::PoseDink(float side, float forward, float time) {
@@ -231,11 +234,11 @@ void CharacterPose::PoseDink(float side, float forward, float time) {
   Set(kSpine, Turn(-lean, 0.f, 0.f));
   Set(kRightUpperLeg, Turn(-35.f, 0.f, 12.f + shuffle));
   Set(kLeftUpperLeg, Turn(-35.f, 0.f, -12.f - shuffle));
-  Set(kRightLowerLeg, FixedTurn<55.f, 0.f, 0.f>());
-  Set(kLeftLowerLeg, FixedTurn<55.f, 0.f, 0.f>());
-  Set(kRightUpperArm, FixedTurn<-55.f, 0.f, 20.f>());
-  Set(kRightLowerArm, FixedTurn<-30.f, 0.f, 0.f>());
-  Set(kLeftUpperArm, FixedTurn<-35.f, 0.f, -20.f>());
+  Set(kRightLowerLeg, FixedTurn<55, 0, 0>());
+  Set(kLeftLowerLeg, FixedTurn<55, 0, 0>());
+  Set(kRightUpperArm, FixedTurn<-55, 0, 20>());
+  Set(kRightLowerArm, FixedTurn<-30, 0, 0>());
+  Set(kLeftUpperArm, FixedTurn<-35, 0, -20>());
 }
 
 void CharacterPose::ReachForBall() {
