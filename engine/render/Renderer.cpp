@@ -36,6 +36,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/AdaptiveQuality.h"
+#include "engine/render/DriverCode.h"
 #include "engine/render/CustomRenderable.h"
 #include "engine/render/GuiContext.h"
 #include "engine/render/Light.h"
@@ -622,6 +623,7 @@ bool Renderer::Open(const WindowOptions& options) {
   if (impl_->window) return true;
   // The GUI's fonts bake while the window and its driver come up.
   if (!Run::Find<GuiContext>()) GuiContext::PrepareFonts();
+  const std::vector<driver_code::Mapping> codeBefore = driver_code::Current();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Error(fmt::format("Could not start the video system: {}", SDL_GetError()));
     return false;
@@ -668,6 +670,7 @@ bool Renderer::Open(const WindowOptions& options) {
     impl_->device = r ? r : "";
   }
   impl_->software = IsSoftwareRenderer(impl_->device);
+  driver_code::MapOnlyPagesThatRun(codeBefore);
   // A software renderer has no display refresh to follow (and may not block in the swap even
   // when asked to): the frame limiter paces it alone.
   impl_->vsync = options.vsync && !impl_->software && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
