@@ -83,9 +83,17 @@ void Transform::set_rotation(const Quaternion& r) {
   SetLocal(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r));
 }
 
+// Both values are worked out in the parent's space first (neither depends on this transform's own
+// pose), then the subtree is told once: the physics write-back places every moved body this way.
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
-  set_position(p);
-  set_rotation(r);
+  const Vector3 position = parent_ ? parent_->InverseTransformPoint(p) : p;
+  const Quaternion rotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+  const bool moved = std::memcmp(&localPosition_, &position, sizeof position) != 0;
+  const bool turned = std::memcmp(&localRotation_, &rotation, sizeof rotation) != 0;
+  if (!moved && !turned) return;
+  localPosition_ = position;
+  localRotation_ = rotation;
+  Touched();
 }
 
 void Transform::set_localPosition(const Vector3& p) { SetLocal(localPosition_, p); }

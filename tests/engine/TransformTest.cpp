@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "tests/support/TestRun.h"
@@ -67,6 +68,44 @@ TEST_F(TransformTest, OnlyARealChangeMovesTheVersions) {
   EXPECT_NE(parent->version(), parentVersion);
   EXPECT_NE(child->version(), childVersion);
   ExpectNear(child->position(), {1, 2, 4});
+}
+
+// The physics write-back places bodies with one call: under a turned, scaled parent the object and
+// its children must land on the asked world pose, and a change of either part alone must show.
+TEST_F(TransformTest, PositionAndRotationTogetherLandTheWorldPoseAndMoveTheSubtree) {
+  auto* parent = GameObject::Create("parent")->transform();
+  parent->set_position({1, 0, 0});
+  parent->set_localRotation(math::Euler({0, 90, 0}));
+  parent->set_localScale(Vector3(2));
+  auto* body = GameObject::Create("body", parent)->transform();
+  auto* hand = GameObject::Create("hand", body)->transform();
+  hand->set_localPosition({0, 0, 1});
+
+  const Quaternion turn = math::Euler({0, 180, 0});
+  body->SetPositionAndRotation({3, 1, 2}, turn);
+  ExpectNear(body->position(), {3, 1, 2});
+  EXPECT_NEAR(std::fabs(glm::dot(body->rotation(), turn)), 1.f, 1e-5f);
+  ExpectNear(hand->position(), {3, 1, 0});
+
+  struct Case {
+    const char* what;
+    Vector3 position;
+    Quaternion rotation;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"the same pose again", body->position(), body->rotation(), false},
+      {"a turn alone", body->position(), math::Euler({0, 90, 0}), true},
+      {"a move alone", {4, 1, 2}, math::Euler({0, 90, 0}), true},
+  };
+  for (const Case& c : cases) {
+    const auto bodyVersion = body->version(), handVersion = hand->version();
+    body->SetPositionAndRotation(c.position, c.rotation);
+    EXPECT_EQ(body->version() != bodyVersion, c.moves) << c.what;
+    EXPECT_EQ(hand->version() != handVersion, c.moves) << c.what;
+  }
+  ExpectNear(body->position(), {4, 1, 2});
+  ExpectNear(hand->position(), {6, 1, 2});
 }
 
 // Euler turns skip the sine and cosine for angles of exactly +0; every angle must still give the
