@@ -287,15 +287,29 @@ void Animator::Evaluate(float dt) {
   // Transitions from any state are tried first, then those of the current state, in data order;
   // at most one fires per evaluation.
   const AnimatorStateTransition* fire = nullptr;
-  for (int pass = 0; pass < 2 && !fire; ++pass)
-    for (const auto& t : controller_->transitions)
-      // The pass's own test of where a transition starts, before the full check (which makes it again).
-      if ((pass == 0 ? t.from == AnimatorStateTransition::kAnyState
-                     : t.from != AnimatorStateTransition::kAnyState && t.from == state_) &&
-          CanFire(t)) {
-        fire = &t;
-        break;
-      }
+  const std::vector<int>* fromState = controller_->TransitionsFrom(state_);
+  if (fromState && controller_->TransitionListsCurrent()) {
+    // The controller's lists name, in data order, the transitions each pass would pick out.
+    const std::vector<AnimatorStateTransition>& all = controller_->transitions;
+    for (const std::vector<int>* list : {controller_->TransitionsFromAnyState(), fromState}) {
+      for (int i : *list)
+        if (CanFire(all[static_cast<size_t>(i)])) {
+          fire = &all[static_cast<size_t>(i)];
+          break;
+        }
+      if (fire) break;
+    }
+  } else {
+    for (int pass = 0; pass < 2 && !fire; ++pass)
+      for (const auto& t : controller_->transitions)
+        // The pass's own test of where a transition starts, before the full check (which makes it again).
+        if ((pass == 0 ? t.from == AnimatorStateTransition::kAnyState
+                       : t.from != AnimatorStateTransition::kAnyState && t.from == state_) &&
+            CanFire(t)) {
+          fire = &t;
+          break;
+        }
+  }
   if (fire) {
     for (const auto& c : fire->conditions)
       if (controller_->parameters[c.parameter].type == AnimatorControllerParameterType::Trigger)

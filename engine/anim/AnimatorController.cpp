@@ -84,6 +84,14 @@ void AnimatorController::Index() {
     states[i].nameHash = AnimatorHash(states[i].name);
     stateByHash_.emplace(states[i].nameHash, static_cast<int>(i));
   }
+  fromAny_.clear();
+  fromState_.assign(states.size(), {});
+  for (size_t i = 0; i < transitions.size(); ++i) {
+    const int from = transitions[i].from;
+    if (from == AnimatorStateTransition::kAnyState) fromAny_.push_back(static_cast<int>(i));
+    else if (from >= 0 && static_cast<size_t>(from) < states.size()) fromState_[static_cast<size_t>(from)].push_back(static_cast<int>(i));
+  }
+  indexedTransitions_ = transitions.size();
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& json) {
@@ -231,6 +239,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& jso
       c->transitions.push_back(std::move(tr));
     }
   }
+  c->Index();
   return c;
 }
 

@@ -90,12 +90,24 @@ class AnimatorController {
   int FindParameter(int nameHash) const;
   int FindState(int nameHash) const;
   int FindState(const std::string& name) const;
-  // Builds the hash look-ups; FromJson calls it, code that fills the fields by hand must too.
+  // Builds the hash look-ups and the lists of transitions by source state; FromJson calls it,
+  // code that fills the fields by hand must too (after the transitions).
   void Index();
+  // Indices of the transitions from any state, or from the given state, in data order; null for a
+  // state the lists do not know (then every transition must be looked at).
+  const std::vector<int>* TransitionsFromAnyState() const { return &fromAny_; }
+  const std::vector<int>* TransitionsFrom(int state) const {
+    return state >= 0 && static_cast<size_t>(state) < fromState_.size() ? &fromState_[static_cast<size_t>(state)] : nullptr;
+  }
+  // True while the transition lists were built from the transitions as they stand now.
+  bool TransitionListsCurrent() const { return indexedTransitions_ == transitions.size(); }
 
  private:
   std::unordered_map<int, int> parameterByHash_;
   std::unordered_map<int, int> stateByHash_;
+  std::vector<int> fromAny_;
+  std::vector<std::vector<int>> fromState_;
+  size_t indexedTransitions_ = ~size_t{0};
 };
 
 }  // namespace engine

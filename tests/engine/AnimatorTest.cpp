@@ -256,6 +256,38 @@ TEST_F(AnimatorTest, AnimatorsRunAfterUpdateAndBeforeLateUpdate) {
   EXPECT_EQ(Run::Get<AnimatorSystem>().Order(), AnimatorSystem::kOrder);
 }
 
+// Several transitions may hold at once: one from any state beats the current state's own, and
+// within each group the first in the data wins, wherever the others stand in the list.
+TEST_F(AnimatorTest, WhenSeveralTransitionsHoldTheFirstOfItsGroupInTheDataFires) {
+  auto c = AnimatorController::FromJson(Json::parse(R"({
+    "name": "Order",
+    "parameters": [{"name": "x", "type": "Bool"}, {"name": "y", "type": "Bool"}, {"name": "z", "type": "Bool"}],
+    "states": [{"name": "Idle", "loop": true}, {"name": "A", "loop": true}, {"name": "B", "loop": true},
+               {"name": "C", "loop": true}],
+    "transitions": [{"from": "A", "to": "Idle", "conditions": [{"parameter": "x", "mode": "IfNot"}]},
+                    {"from": "Idle", "to": "A", "conditions": [{"parameter": "x"}]},
+                    {"from": "Any", "to": "C", "conditions": [{"parameter": "z"}], "canTransitionToSelf": false},
+                    {"from": "Idle", "to": "B", "conditions": [{"parameter": "y"}]},
+                    {"from": "Idle", "to": "C", "conditions": [{"parameter": "x"}]},
+                    {"from": "Any", "to": "B", "conditions": [{"parameter": "z"}], "canTransitionToSelf": false}]
+  })"));
+  ASSERT_TRUE(c);
+  struct Case {
+    bool x, y, z;
+    const char* state;
+  };
+  const Case cases[] = {{true, false, false, "A"}, {false, true, false, "B"}, {true, true, false, "A"},
+                        {true, true, true, "C"}, {false, false, false, "Idle"}};
+  for (const Case& k : cases) {
+    animator->set_runtimeAnimatorController(c);
+    animator->SetBool("x", k.x);
+    animator->SetBool("y", k.y);
+    animator->SetBool("z", k.z);
+    Step();
+    EXPECT_EQ(State(), k.state) << k.x << k.y << k.z;
+  }
+}
+
 TEST_F(AnimatorTest, BadControllerDataIsSkippedWithWarnings) {
   auto c = AnimatorController::FromJson(Json::parse(R"({
     "name": "Bad",
