@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxRoundSearch.h"
 #include "engine/physics/ContactHandler.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -264,12 +265,14 @@ class StillPairAlgorithm final : public btActivatingCollisionAlgorithm {
     input.m_transformA = body0->getWorldTransform();
     input.m_transformB = body1->getWorldTransform();
     if (!Same(input, shape0, shape1)) {
-      btVoronoiSimplexSolver simplex;
-      btGjkPairDetector detector(shape0, shape1, &simplex, solver_);
-      detector.setMinkowskiA(shape0);
-      detector.setMinkowskiB(shape1);
       Report report;
-      detector.getClosestPoints(input, report, info.m_debugDraw);
+      if (!detail::SearchBoxAndRound(shape0, shape1, input, report)) {
+        btVoronoiSimplexSolver simplex;
+        btGjkPairDetector detector(shape0, shape1, &simplex, solver_);
+        detector.setMinkowskiA(shape0);
+        detector.setMinkowskiB(shape1);
+        detector.getClosestPoints(input, report, info.m_debugDraw);
+      }
       last_ = report;
       lastInput_ = input;
       lastShapes_[0] = shape0;

@@ -1,0 +1,487 @@
+#include "engine/physics/BoxRoundSearch.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <cmath>
+#include <initializer_list>
+
+// Bullet's threshold below which a near-touching pair goes to its penetration solver.
+extern btScalar gGjkEpaPenetrationTolerance;
+
+namespace engine::detail {
+
+namespace {
+// Every number below is worked out with the same operations, in the same order and precision, as
+// in Bullet's detector (float throughout, double where it uses double): the pair's contact point
+// has to come out the same to the last bit, or seeded matches would play differently.
+
+constexpr btScalar kRelativeError2 = btScalar(1.0e-6);
+constexpr int kMostIterations = 1000;
+
+bool NearZero(btScalar x) { return btFuzzyZero(x); }
+
+// Bullet's closeness test: equal within its epsilon, absolute for small and relative for large
+// numbers.
+bool Close(btScalar x, btScalar y) {
+  const btScalar gap = btFabs(x - y);
+  if (btFabs(gap) < SIMD_EPSILON) return true;
+  const btScalar ax = btFabs(x);
+  const btScalar ay = btFabs(y);
+  if (ay > ax) return gap < SIMD_EPSILON * ay;
+  return gap < SIMD_EPSILON * ax;
+}
+
+bool Close(const btVector3& u, const btVector3& v) {
+  return Close(u.x(), v.x()) && Close(u.y(), v.y()) && Close(u.z(), v.z());
+}
+
+int Sign(btScalar x) {
+  if (NearZero(x)) return 0;
+  return x < btScalar(0) ? -1 : 1;
+}
+
+btVector3 Cross(const btVector3& a, const btVector3& b) {
+  btVector3 d;
+  d.m_floats[0] = (a.m_floats[1] * b.m_floats[2]) - (a.m_floats[2] * b.m_floats[1]);
+  d.m_floats[1] = (a.m_floats[2] * b.m_floats[0]) - (a.m_floats[0] * b.m_floats[2]);
+  d.m_floats[2] = (a.m_floats[0] * b.m_floats[1]) - (a.m_floats[1] * b.m_floats[0]);
+  return d;
+}
+
+// (a x b) x c
+btVector3 TripleCross(const btVector3& a, const btVector3& b, const btVector3& c) { return Cross(Cross(a, b), c); }
+
+btVector3 Scaled(btVector3 v, btScalar k) {
+  v.m_floats[0] *= k;
+  v.m_floats[1] *= k;
+  v.m_floats[2] *= k;
+  return v;
+}
+
+btVector3 Plus(btVector3 v, const btVector3& w) {
+  v.m_floats[0] += w.m_floats[0];
+  v.m_floats[1] += w.m_floats[1];
+  v.m_floats[2] += w.m_floats[2];
+  return v;
+}
+
+btScalar Distance2(const btVector3& a, const btVector3& b) {
+  const btVector3 ab = a - b;
+  return ab.dot(ab);
+}
+
+// Squared distance from p to the segment x0-b; with a witness, the nearest point is found first
+// and the distance measured from it (which rounds differently from the shortcut without one).
+btScalar PointSegmentDistance2(const btVector3& p, const btVector3& x0, const btVector3& b, bool witness) {
+  btVector3 d = b - x0;
+  const btVector3 a = x0 - p;
+  btScalar t = -btScalar(1.) * a.dot(d);
+  t /= d.dot(d);
+  if (t < btScalar(0) || NearZero(t)) return Distance2(x0, p);
+  if (t > btScalar(1) || Close(t, btScalar(1))) return Distance2(b, p);
+  if (witness) {
+    const btVector3 w = Plus(Scaled(d, t), x0);
+    return Distance2(w, p);
+  }
+  d = Plus(Scaled(d, t), a);
+  return d.dot(d);
+}
+
+// Squared distance from p to the triangle x0, b, c (in double where Bullet works in double).
+btScalar PointTriangleDistance2(const btVector3& p, const btVector3& x0, const btVector3& b, const btVector3& c) {
+  const btVector3 d1 = b - x0;
+  const btVector3 d2 = c - x0;
+  const btVector3 a = x0 - p;
+  const double u = a.dot(a);
+  const double v = d1.dot(d1);
+  const double w = d2.dot(d2);
+  const double pp = a.dot(d1);
+  const double q = a.dot(d2);
+  const double r = d1.dot(d2);
+  const double s = (q * r - w * pp) / (w * v - r * r);
+  const double t = (-s * r - q) / w;
+  double dist;
+  if ((NearZero(static_cast<btScalar>(s)) || s > btScalar(0)) &&
+      (Close(static_cast<btScalar>(s), btScalar(1)) || s < btScalar(1)) &&
+      (NearZero(static_cast<btScalar>(t)) || t > btScalar(0)) &&
+      (Close(static_cast<btScalar>(t), btScalar(1)) || t < btScalar(1)) &&
+      (Close(static_cast<btScalar>(t + s), btScalar(1)) || t + s < btScalar(1))) {
+    dist = s * s * v;
+    dist += t * t * w;
+    dist += btScalar(2.) * s * t * r;
+    dist += btScalar(2.) * s * pp;
+    dist += btScalar(2.) * t * q;
+    dist += u;
+  } else {
+    dist = PointSegmentDistance2(p, x0, b, false);
+    double other = PointSegmentDistance2(p, x0, c, true);
+    if (other < dist) dist = other;
+    other = PointSegmentDistance2(p, b, c, true);
+    if (other < dist) dist = other;
+  }
+  return static_cast<btScalar>(dist);
+}
+
+// The first pass's simplex: its points in the Minkowski difference, the last added at size-1.
+struct Simplex {
+  btVector3 p[4];
+  int size = 0;
+};
+
+const btVector3 kOrigin(0, 0, 0);
+
+bool Onward(btScalar dot) { return NearZero(dot) || dot > btScalar(0); }
+
+// 1: the origin is on the simplex (the shapes' cores meet), -1: they cannot, 0: go on along dir.
+int Segment(Simplex& s, btVector3& dir) {
+  const btVector3 A = s.p[s.size - 1];
+  const btVector3 B = s.p[0];
+  const btVector3 AB = B - A;
+  const btVector3 AO = Scaled(A, -btScalar(1));
+  const btScalar dot = AB.dot(AO);
+  const btVector3 tmp = Cross(AB, AO);
+  if (NearZero(tmp.dot(tmp)) && dot > btScalar(0)) return 1;
+  if (NearZero(dot) || dot < btScalar(0)) {
+    s.p[0] = A;
+    s.size = 1;
+    dir = AO;
+  } else {
+    dir = TripleCross(AB, AO, AB);
+  }
+  return 0;
+}
+
+int Triangle(Simplex& s, btVector3& dir) {
+  const btVector3 A = s.p[s.size - 1];
+  const btVector3 B = s.p[1];
+  const btVector3 C = s.p[0];
+  if (NearZero(PointTriangleDistance2(kOrigin, A, B, C))) return 1;
+  if (Close(A, B) || Close(A, C)) return -1;
+  const btVector3 AO = Scaled(A, -btScalar(1));
+  const btVector3 AB = B - A;
+  const btVector3 AC = C - A;
+  const btVector3 ABC = Cross(AB, AC);
+  const auto toEdge = [&](const btVector3& edge, const btVector3& far) {
+    s.p[0] = far;
+    s.p[1] = A;
+    s.size = 2;
+    dir = TripleCross(edge, AO, edge);
+  };
+  const auto toA = [&] {
+    s.p[0] = A;
+    s.size = 1;
+    dir = AO;
+  };
+  if (Onward(Cross(ABC, AC).dot(AO))) {
+    if (Onward(AC.dot(AO))) {
+      toEdge(AC, C);
+    } else if (Onward(AB.dot(AO))) {
+      toEdge(AB, B);
+    } else {
+      toA();
+    }
+  } else if (Onward(Cross(AB, ABC).dot(AO))) {
+    if (Onward(AB.dot(AO))) toEdge(AB, B);
+    else toA();
+  } else if (Onward(ABC.dot(AO))) {
+    dir = ABC;
+  } else {
+    s.p[0] = B;
+    s.p[1] = C;
+    dir = Scaled(ABC, -btScalar(1));
+  }
+  return 0;
+}
+
+int Tetrahedron(Simplex& s, btVector3& dir) {
+  const btVector3 A = s.p[3];
+  const btVector3 B = s.p[2];
+  const btVector3 C = s.p[1];
+  const btVector3 D = s.p[0];
+  if (NearZero(PointTriangleDistance2(A, B, C, D))) return -1;
+  if (NearZero(PointTriangleDistance2(kOrigin, A, B, C))) return 1;
+  if (NearZero(PointTriangleDistance2(kOrigin, A, C, D))) return 1;
+  if (NearZero(PointTriangleDistance2(kOrigin, A, B, D))) return 1;
+  if (NearZero(PointTriangleDistance2(kOrigin, B, C, D))) return 1;
+  const btVector3 AO = Scaled(A, -btScalar(1));
+  const btVector3 AB = B - A;
+  const btVector3 AC = C - A;
+  const btVector3 AD = D - A;
+  const btVector3 ABC = Cross(AB, AC);
+  const btVector3 ACD = Cross(AC, AD);
+  const btVector3 ADB = Cross(AD, AB);
+  const int bSide = Sign(ACD.dot(AB));
+  const int cSide = Sign(ADB.dot(AC));
+  const int dSide = Sign(ABC.dot(AD));
+  const bool bO = Sign(ACD.dot(AO)) == bSide;
+  const bool cO = Sign(ADB.dot(AO)) == cSide;
+  const bool dO = Sign(ABC.dot(AO)) == dSide;
+  if (bO && cO && dO) return 1;
+  if (!bO) {
+    s.p[2] = A;
+  } else if (!cO) {
+    s.p[1] = D;
+    s.p[0] = B;
+    s.p[2] = A;
+  } else {
+    s.p[0] = C;
+    s.p[1] = B;
+    s.p[2] = A;
+  }
+  s.size = 3;
+  return Triangle(s, dir);
+}
+
+// A shape's inner core (the shape without its margin), as Bullet's support query sees it.
+struct Core {
+  enum class Kind { Point, Box, Segment } kind = Kind::Point;
+  btVector3 half{0, 0, 0};
+  btScalar halfHeight = 0;
+  int up = 1;
+
+  static bool Of(const btConvexShape* shape, Core& core) {
+    switch (shape->getShapeType()) {
+      case SPHERE_SHAPE_PROXYTYPE:
+        core.kind = Kind::Point;
+        return true;
+      case BOX_SHAPE_PROXYTYPE:
+        core.kind = Kind::Box;
+        core.half = static_cast<const btBoxShape*>(shape)->getImplicitShapeDimensions();
+        return true;
+      case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        core.kind = Kind::Segment;
+        core.halfHeight = capsule->getHalfHeight();
+        core.up = capsule->getUpAxis();
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  // The core's farthest point along dir, in its own space.
+  btVector3 Support(const btVector3& dir) const {
+    switch (kind) {
+      case Kind::Point:
+        return btVector3(0, 0, 0);
+      case Kind::Box:
+        return btVector3(btFsels(dir.x(), half.x(), -half.x()), btFsels(dir.y(), half.y(), -half.y()),
+                         btFsels(dir.z(), half.z(), -half.z()));
+      case Kind::Segment: {
+        btVector3 v = dir;
+        const btScalar lenSqr = v.length2();
+        if (lenSqr < SIMD_EPSILON * SIMD_EPSILON) {
+          v.setValue(1, 0, 0);
+        } else {
+          const btScalar rlen = btScalar(1.) / btSqrt(lenSqr);
+          v *= rlen;
+        }
+        btVector3 best(0, 0, 0);
+        btScalar most = btScalar(-BT_LARGE_FLOAT);
+        btVector3 end(0, 0, 0);
+        end[up] = halfHeight;
+        btScalar dot = v.dot(end);
+        if (dot > most) {
+          most = dot;
+          best = end;
+        }
+        end = btVector3(0, 0, 0);
+        end[up] = -halfHeight;
+        dot = v.dot(end);
+        if (dot > most) {
+          most = dot;
+          best = end;
+        }
+        return best;
+      }
+    }
+    return btVector3(0, 0, 0);
+  }
+};
+
+struct Pair {
+  Core a, b;
+  btTransform ta, tb;  // placements moved by the pair's mid-point
+  // A box that is not turned against a capsule standing up, turned only about its own axis (a
+  // player on the court): see PlainSupport.
+  bool plain = false;
+
+  void Prepare() {
+    plain = false;
+    if (a.kind != Core::Kind::Box || b.kind != Core::Kind::Segment || b.up != 1) return;
+    if (!(b.halfHeight >= btScalar(1e-6) && b.halfHeight <= btScalar(1e6))) return;
+    if (!(ta.getBasis() == btMatrix3x3::getIdentity())) return;
+    const btMatrix3x3& r = tb.getBasis();
+    if (!(r[1] == btVector3(0, 1, 0) && r[0][1] == 0 && r[2][1] == 0)) return;
+    for (int row : {0, 2}) {
+      const btScalar n = r[row].length2();
+      if (!(n >= btScalar(0.999) && n <= btScalar(1.001))) return;
+    }
+    const btVector3& o = tb.getOrigin();
+    if (!(o.x() != 0 && o.z() != 0 && std::isfinite(o.x() + o.y() + o.z()))) return;
+    if (!std::isfinite(ta.getOrigin().x() + ta.getOrigin().y() + ta.getOrigin().z())) return;
+    plain = true;
+  }
+
+  // The Minkowski difference's support point along dir, and the two shapes' points making it.
+  btVector3 Support(const btVector3& dir, btVector3& onA, btVector3& onB) const {
+    if (plain && PlainSupport(dir, onA, onB)) return onA - onB;
+    const btVector3 inA = dir * ta.getBasis();
+    const btVector3 inB = (-dir) * tb.getBasis();
+    onA = ta(a.Support(inA));
+    onB = tb(b.Support(inB));
+    return onA - onB;
+  }
+
+  // With the box's basis the identity, dir turned into it is dir itself but for the sign of a
+  // zero, which the box's support (a >= 0 test per axis) does not see; its support point placed is
+  // its corner plus the origin, exactly (no corner coordinate is zero). The capsule's support is
+  // the end on the side its turned direction points along its axis: that component is -dir.y
+  // (the axis row is (0, 1, 0)), and while it is not tiny against the direction's length, the
+  // scaled product Bullet compares cannot round to zero, so its sign alone decides. The end
+  // placed is its height plus the origin's, and the origin's own across (no origin coordinate
+  // across is zero, so the zeros the turn adds to it cannot change its bits). Anything outside
+  // these bounds goes the general way.
+  bool PlainSupport(const btVector3& dir, btVector3& onA, btVector3& onB) const {
+    const btScalar x = dir.x(), y = dir.y(), z = dir.z();
+    const btScalar len2 = x * x + y * y + z * z;
+    // NaNs and infinities fail these tests too.
+    if (!(len2 >= btScalar(2) * SIMD_EPSILON * SIMD_EPSILON && len2 <= btScalar(1e30) &&
+          y * y >= len2 * btScalar(1e-20)))
+      return false;
+    const btVector3& h = a.half;
+    const btVector3& oa = ta.getOrigin();
+    onA = btVector3(btFsels(x, h.x(), -h.x()) + oa.x(), btFsels(y, h.y(), -h.y()) + oa.y(),
+                    btFsels(z, h.z(), -h.z()) + oa.z());
+    const btVector3& ob = tb.getOrigin();
+    const btScalar end = y > 0 ? -b.halfHeight : b.halfHeight;
+    onB = btVector3(ob.x(), end + ob.y(), ob.z());
+    return true;
+  }
+};
+
+// The first pass: whether the cores meet (Bullet then always asks its penetration solver).
+bool CoresMeet(const Pair& pair) {
+  Simplex s;
+  btVector3 onA, onB;
+  btVector3 dir(1, 0, 0);
+  btVector3 last = pair.Support(dir, onA, onB);
+  s.p[s.size++] = last;
+  dir = -last;
+  for (int i = 0; i < kMostIterations; ++i) {
+    last = pair.Support(dir, onA, onB);
+    if (last.dot(dir) < 0) return false;
+    s.p[s.size++] = last;
+    const int res = s.size == 2 ? Segment(s, dir) : s.size == 3 ? Triangle(s, dir) : Tetrahedron(s, dir);
+    if (res == 1) return true;
+    if (res == -1) return false;
+    if (dir.length2() < SIMD_EPSILON) return false;
+    if (dir.fuzzyZero()) return false;
+  }
+  return false;
+}
+}  // namespace
+
+bool SearchBoxAndRound(const btConvexShape* shapeA, const btConvexShape* shapeB,
+                       const btDiscreteCollisionDetectorInterface::ClosestPointInput& input,
+                       btDiscreteCollisionDetectorInterface::Result& out) {
+  Pair pair;
+  if (!Core::Of(shapeA, pair.a) || !Core::Of(shapeB, pair.b)) return false;
+  pair.ta = input.m_transformA;
+  pair.tb = input.m_transformB;
+  const btVector3 offset = (pair.ta.getOrigin() + pair.tb.getOrigin()) * btScalar(0.5);
+  pair.ta.getOrigin() -= offset;
+  pair.tb.getOrigin() -= offset;
+  pair.Prepare();
+  const btScalar marginA = shapeA->getMargin();
+  const btScalar marginB = shapeB->getMargin();
+  const btScalar margin = marginA + marginB;
+
+  if (CoresMeet(pair)) return false;
+
+  // The second pass: Bullet's own simplex solver, walked the way its detector walks it.
+  btVoronoiSimplexSolver simplex;
+  simplex.reset();
+  btVector3 axis(0, 1, 0);
+  btScalar squaredDistance = BT_LARGE_FLOAT;
+  bool degenerate = false;
+  int iterations = 0;
+  for (;;) {
+    btVector3 pWorld, qWorld;
+    const btVector3 w = pair.Support(-axis, pWorld, qWorld);
+    const btScalar delta = axis.dot(w);
+    if (delta > btScalar(0.0) && delta * delta > squaredDistance * input.m_maximumDistanceSquared) {
+      degenerate = true;
+      break;
+    }
+    if (simplex.inSimplex(w)) {
+      degenerate = true;
+      break;
+    }
+    const btScalar f0 = squaredDistance - delta;
+    const btScalar f1 = squaredDistance * kRelativeError2;
+    if (f0 <= f1) {
+      degenerate = true;
+      break;
+    }
+    simplex.addVertex(w, pWorld, qWorld);
+    btVector3 next;
+    if (!simplex.closest(next)) {
+      degenerate = true;
+      break;
+    }
+    if (next.length2() < kRelativeError2) {
+      axis = next;
+      degenerate = true;
+      break;
+    }
+    const btScalar previous = squaredDistance;
+    squaredDistance = next.length2();
+    if (previous - squaredDistance <= SIMD_EPSILON * previous) {
+      degenerate = true;
+      break;
+    }
+    axis = next;
+    // Running out of iterations or filling the simplex leaves no valid answer: the penetration
+    // solver's case.
+    if (iterations++ > kMostIterations) return false;
+    if (simplex.fullSimplex()) return false;
+  }
+
+  btVector3 pointOnA, pointOnB;
+  simplex.compute_points(pointOnA, pointOnB);
+  btVector3 normal = axis;
+  const btScalar lenSqr = axis.length2();
+  if (!(lenSqr > SIMD_EPSILON * SIMD_EPSILON)) return false;
+  const btScalar rlen = btScalar(1.) / btSqrt(lenSqr);
+  normal *= rlen;
+  const btScalar s = btSqrt(squaredDistance);
+  pointOnA -= axis * (marginA / s);
+  pointOnB += axis * (marginB / s);
+  btScalar distance = (btScalar(1.) / rlen) - margin;
+  const btVector3 searched = normal;
+  if (degenerate && (distance + margin) < gGjkEpaPenetrationTolerance) return false;
+
+  if (!((distance < 0) || (distance * distance < input.m_maximumDistanceSquared))) return true;
+
+  // Bullet checks the normal's direction against the support distances both ways round.
+  btVector3 onA, onB;
+  const btScalar d2 = searched.dot(pair.Support(-searched, onA, onB)) - margin;
+  const btScalar d1 = (-normal).dot(pair.Support(normal, onA, onB)) - margin;
+  const btScalar d0 = normal.dot(pair.Support(-normal, onA, onB)) - margin;
+  if (d1 > d0) normal *= -1;
+  if (searched.length2()) {
+    if (d2 > d0 && d2 > d1 && d2 > distance) {
+      normal = searched;
+      distance = d2;
+    }
+  }
+  out.addContactPoint(normal, pointOnB + offset, distance);
+  return true;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,17 @@
+#pragma once
+#include <BulletCollision/NarrowPhaseCollision/btDiscreteCollisionDetectorInterface.h>
+
+class btConvexShape;
+
+namespace engine::detail {
+
+// The closest points of a box and a sphere or capsule (either way round), reported to out exactly
+// as Bullet's GJK pair detector reports them: the same steps on the same numbers, with the shapes'
+// support points worked out in place instead of through Bullet's generic shape calls. When the
+// shapes' inner cores meet or nearly do, Bullet hands the pair to its penetration solver; then
+// nothing is reported and false comes back, and the caller runs Bullet's own detector.
+bool SearchBoxAndRound(const btConvexShape* a, const btConvexShape* b,
+                       const btDiscreteCollisionDetectorInterface::ClosestPointInput& input,
+                       btDiscreteCollisionDetectorInterface::Result& out);
+
+}  // namespace engine::detail
