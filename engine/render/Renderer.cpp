@@ -166,6 +166,8 @@ struct Renderer::Impl {
   double budget = 1.0 / 60.0;
   double cap = 0;
   Clock::time_point frameStart{};
+  // The code mapped before the window opened: what the driver brings is the rest.
+  std::vector<driver_code::Mapping> codeBefore;
   long long framesDrawn = 0;
   double lastFrameSeconds = 0;
 
@@ -623,7 +625,7 @@ bool Renderer::Open(const WindowOptions& options) {
   if (impl_->window) return true;
   // The GUI's fonts bake while the window and its driver come up.
   if (!Run::Find<GuiContext>()) GuiContext::PrepareFonts();
-  const std::vector<driver_code::Mapping> codeBefore = driver_code::Current();
+  impl_->codeBefore = driver_code::Current();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Error(fmt::format("Could not start the video system: {}", SDL_GetError()));
     return false;
@@ -670,7 +672,6 @@ bool Renderer::Open(const WindowOptions& options) {
     impl_->device = r ? r : "";
   }
   impl_->software = IsSoftwareRenderer(impl_->device);
-  driver_code::MapOnlyPagesThatRun(codeBefore);
   // A software renderer has no display refresh to follow (and may not block in the swap even
   // when asked to): the frame limiter paces it alone.
   impl_->vsync = options.vsync && !impl_->software && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
@@ -955,6 +956,11 @@ void Renderer::EndOfFrame() {
   const auto busyEnd = r.vsync ? beforeSwap : now;
   r.lastFrameSeconds = Seconds(busyEnd - r.frameStart).count();
   if (++r.framesDrawn == 1) Log::Info(fmt::format("First frame drawn {:.0f} ms after launch", MillisecondsSinceLaunch()));
+  // Reading what is mapped takes a while (~15 ms): after the first frame, not before it.
+  if (r.framesDrawn == 2) {
+    driver_code::MapOnlyPagesThatRun(r.codeBefore);
+    r.codeBefore = {};
+  }
   if (r.limit) {
     const double wait = r.cap > 0 ? std::max(r.budget, 1.0 / r.cap) : r.budget * (r.vsync ? 0.9 : 1.0);
     const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(Seconds(wait));
