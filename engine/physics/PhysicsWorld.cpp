@@ -605,8 +605,37 @@ void PhysicsWorld::PlaceFromTransform(Entry& e) {
   e.pose = ++poses_;
 }
 
+// Inlined into both loops of Sync: it runs for every collider at every step.
+[[gnu::always_inline]] inline void PhysicsWorld::SyncEntry(Entry& e, std::uint64_t matrix) {
+  Collider* c = e.collider;
+  Rigidbody* body = CachedMainBodyFor(e);
+  const std::uint64_t version = e.transform->version();
+  const bool stale = !e.built || body != e.body || c->isTrigger != e.trigger || c->gameObject()->layer() != e.layer ||
+                     e.matrix != matrix ||
+                     (body && (body->isKinematic != (btRigidBody::upcast(e.object.get())->getInvMass() == 0))) ||
+                     (!(version == e.describedAt && c->Inputs() == e.inputs) && !SameShape(e, version));
+  if (stale) {
+    Rebuild(e, body);
+  } else if (version != e.version) {
+    PlaceFromTransform(e);
+  }
+}
+
 void PhysicsWorld::Sync(bool force) {
-  if (!force && !structureDirty_ && Transform::colliderChangeCount() == lastChange_ && matrixSeen_ == MatrixVersion()) return;
+  const bool settled = !structureDirty_ && matrixSeen_ == MatrixVersion();
+  if (!force && settled && Transform::colliderChangeCount() == lastChange_) return;
+  if (!force && settled) {
+    // A query between steps brings the colliders that moved up to date; the plain fields of the
+    // others (size, centre, layer, trigger flag) are seen at the next step, as for colliders that
+    // did not move when nothing at all moved.
+    const std::uint64_t matrix = MatrixVersion();
+    for (auto& entry : entries_) {
+      Entry& e = *entry;
+      if (e.ref && e.built && e.transform->version() != e.version) SyncEntry(e, matrix);
+    }
+    lastChange_ = Transform::colliderChangeCount();
+    return;
+  }
   // Trigger flags are plain fields: a flag that moved since the last sync can change which
   // collider is a body's shape.
   for (auto& e : entries_)
@@ -617,19 +646,7 @@ void PhysicsWorld::Sync(bool force) {
   const std::uint64_t matrix = MatrixVersion();
   for (auto& entry : entries_) {
     Entry& e = *entry;
-    if (!e.ref) continue;
-    Collider* c = e.collider;
-    Rigidbody* body = CachedMainBodyFor(e);
-    const std::uint64_t version = e.transform->version();
-    const bool stale = !e.built || body != e.body || c->isTrigger != e.trigger || c->gameObject()->layer() != e.layer ||
-                       e.matrix != matrix ||
-                       (body && (body->isKinematic != (btRigidBody::upcast(e.object.get())->getInvMass() == 0))) ||
-                       (!(version == e.describedAt && c->Inputs() == e.inputs) && !SameShape(e, version));
-    if (stale) {
-      Rebuild(e, body);
-    } else if (version != e.version) {
-      PlaceFromTransform(e);
-    }
+    if (e.ref) SyncEntry(e, matrix);
   }
   structureDirty_ = false;
   matrixSeen_ = MatrixVersion();

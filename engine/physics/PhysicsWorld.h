@@ -56,6 +56,8 @@ class PhysicsWorld final : public System {
   void Rebuild(Entry& e, Rigidbody* body);
   void Unlink(Entry& e);
   void PlaceFromTransform(Entry& e);
+  // Rebuilds or places one entry when its collider, body or transform changed.
+  void SyncEntry(Entry& e, std::uint64_t matrix);
   // Whether the collider, its transform at version, still describes itself as when its Bullet
   // object was built.
   bool SameShape(Entry& e, std::uint64_t version);

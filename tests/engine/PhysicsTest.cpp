@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
@@ -134,6 +135,22 @@ TEST_F(PhysicsTest, QueriesSeeObjectsMovedByTheirTransformAtOnce) {
   holder->transform()->set_localScale({1, 4, 1});
   ASSERT_TRUE(Physics::Raycast({-3, 5, 0}, {0, -1, 0}, hit, 10.f));
   EXPECT_NEAR(hit.point.y, 2.f, 1e-4f);
+
+  // Several moved between two casts, with others left where they were: every one is found where
+  // its transform now puts it.
+  auto* first = Box("First", {6, 0, 0}, {1, 1, 1}, kFloor);
+  auto* second = Box("Second", {8, 0, 0}, {1, 1, 1}, kFloor);
+  ASSERT_TRUE(Physics::Raycast({8, 5, 0}, {0, -1, 0}, hit, 10.f));
+  first->transform()->set_position({6, 0, 4});
+  second->transform()->set_position({8, 1, 4});
+  for (const auto& [x, collider, top] : {std::tuple{6.f, first, 0.5f}, std::tuple{8.f, second, 1.5f}}) {
+    EXPECT_FALSE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10.f));
+    ASSERT_TRUE(Physics::Raycast({x, 5, 4}, {0, -1, 0}, hit, 10.f));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_NEAR(hit.point.y, top, 1e-4f);
+  }
+  ASSERT_TRUE(Physics::Raycast({-3, 5, 0}, {0, -1, 0}, hit, 10.f));
+  EXPECT_EQ(hit.collider, carried);
 }
 
 // A collider's size, centre or axis edited in place, with nothing moved, reshapes it at the next
