@@ -20,6 +20,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -166,8 +167,10 @@ struct Renderer::Impl {
   double budget = 1.0 / 60.0;
   double cap = 0;
   Clock::time_point frameStart{};
-  // The code mapped before the window opened: what the driver brings is the rest.
+  // The code mapped before the window opened (what the driver brings is the rest), and the
+  // telling of the rest to hold only what runs.
   std::vector<driver_code::Mapping> codeBefore;
+  std::future<std::size_t> codeTrim;
   long long framesDrawn = 0;
   double lastFrameSeconds = 0;
 
@@ -672,6 +675,11 @@ bool Renderer::Open(const WindowOptions& options) {
     impl_->device = r ? r : "";
   }
   impl_->software = IsSoftwareRenderer(impl_->device);
+  // Reading what is mapped takes a while (~15 ms): on a thread of its own, while the shaders,
+  // the GUI and the first scene are made.
+  impl_->codeTrim = std::async(std::launch::async, [before = std::move(impl_->codeBefore)] {
+    return driver_code::MapOnlyPagesThatRun(before);
+  });
   // A software renderer has no display refresh to follow (and may not block in the swap even
   // when asked to): the frame limiter paces it alone.
   impl_->vsync = options.vsync && !impl_->software && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
@@ -730,6 +738,7 @@ void Renderer::ReleasePresentation() {
 bool Renderer::presentationHeld() const { return impl_->heldUntil && Impl::Clock::now() < *impl_->heldUntil; }
 
 void Renderer::Close() {
+  if (impl_->codeTrim.valid()) impl_->codeTrim.wait();
   if (!impl_->window) return;
   if (auto* gui = Run::Find<GuiContext>()) {
     if (gui->backendShutdown) gui->backendShutdown();
@@ -956,11 +965,6 @@ void Renderer::EndOfFrame() {
   const auto busyEnd = r.vsync ? beforeSwap : now;
   r.lastFrameSeconds = Seconds(busyEnd - r.frameStart).count();
   if (++r.framesDrawn == 1) Log::Info(fmt::format("First frame drawn {:.0f} ms after launch", MillisecondsSinceLaunch()));
-  // Reading what is mapped takes a while (~15 ms): after the first frame, not before it.
-  if (r.framesDrawn == 2) {
-    driver_code::MapOnlyPagesThatRun(r.codeBefore);
-    r.codeBefore = {};
-  }
   if (r.limit) {
     const double wait = r.cap > 0 ? std::max(r.budget, 1.0 / r.cap) : r.budget * (r.vsync ? 0.9 : 1.0);
     const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(Seconds(wait));
