@@ -86,9 +86,13 @@ std::vector<Mapping> NewUnwrittenCode(const std::vector<Mapping>& before, std::s
   std::vector<Mapping> out;
   Mapping current;
   bool candidate = false;
-  // A mapping counts only once its listing says how many of its pages were written, and none were.
-  auto close = [&](bool unwritten) {
-    if (candidate && unwritten && std::find(before.begin(), before.end(), current) == before.end())
+  // Written pages show as private dirty while in memory, as anonymous (copied from the file) and
+  // as swap once paged out: a mapping counts only once its listing gives all three, all none.
+  constexpr std::string_view kWritten[] = {"Private_Dirty:", "Anonymous:", "Swap:"};
+  int unwritten = 0;
+  auto close = [&]() {
+    if (candidate && unwritten == static_cast<int>(std::size(kWritten)) &&
+        std::find(before.begin(), before.end(), current) == before.end())
       out.push_back(current);
     candidate = false;
   };
@@ -96,18 +100,21 @@ std::vector<Mapping> NewUnwrittenCode(const std::vector<Mapping>& before, std::s
     Mapping m;
     bool code = false;
     if (Header(line, m, code)) {
-      close(false);
+      close();
       current = std::move(m);
       candidate = code;
+      unwritten = 0;
       return;
     }
-    constexpr std::string_view kDirty = "Private_Dirty:";
-    if (!candidate || line.rfind(kDirty, 0) != 0) return;
-    std::string_view value = line.substr(kDirty.size());
-    const std::string_view kilobytes = NextField(value);
-    close(kilobytes == "0");
+    if (!candidate) return;
+    for (std::string_view key : kWritten) {
+      if (line.rfind(key, 0) != 0) continue;
+      std::string_view value = line.substr(key.size());
+      if (NextField(value) == "0") ++unwritten;
+      else candidate = false;
+    }
   });
-  close(false);
+  close();
   return out;
 }
 

@@ -12,10 +12,10 @@ using engine::driver_code::Mapping;
 namespace {
 
 // One mapping of an smaps listing, with its written-page count (none leaves the line out).
-std::string Entry(const char* header, const char* dirtyKb) {
+std::string Entry(const char* header, const char* dirtyKb, const char* swapKb = "0") {
   std::string s = std::string(header) + "\nSize:               1024 kB\nRss:                 512 kB\n";
-  if (dirtyKb) s += std::string("Private_Dirty:  ") + dirtyKb + " kB\n";
-  return s + "VmFlags: rd ex mr mw me\n";
+  if (dirtyKb) s += std::string("Private_Dirty:  ") + dirtyKb + " kB\nAnonymous:      " + dirtyKb + " kB\n";
+  return s + "Swap:           " + swapKb + " kB\nVmFlags: rd ex mr mw me\n";
 }
 
 }  // namespace
@@ -28,6 +28,8 @@ TEST(DriverCodeTest, OnlyNewCodeOfFilesWithNoPageWrittenIsTold) {
       Entry("7f1006000000-7f1006800000 r--p 06000000 fe:00 22     /usr/lib/libLLVM-15.so.1", "8292") +
       // Code patched in place holds the only copy of its patched pages.
       Entry("7f2000000000-7f2000200000 r-xp 00000000 fe:00 33     /usr/lib/libpatched.so", "8") +
+      // ... also once those pages are paged out.
+      Entry("7f2100000000-7f2100200000 r-xp 00000000 fe:00 34     /usr/lib/libswapped.so", "0", "8") +
       Entry("7f3000000000-7f3000010000 rwxp 00000000 fe:00 44     /usr/lib/libwritable.so", "0") +
       // Code made at run time (a shader compiled to machine code) has no file to come back from.
       Entry("7f4000000000-7f4000010000 r-xp 00000000 00:00 0", "0") +
