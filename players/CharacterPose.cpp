@@ -1,5 +1,6 @@
 #include "players/CharacterPose.h"
 
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -165,6 +166,22 @@ void CharacterPose::PoseState() {
   }
 }
 
+// A turn depends on nothing but its angles' bits, so the same bits give back the turn worked out
+// for them last time.
+const Quaternion& CharacterPose::RunTurn(int slot, float x, float y, float z) {
+  RememberedTurn& r = runTurns_[slot];
+  const std::uint32_t bx = std::bit_cast<std::uint32_t>(x), by = std::bit_cast<std::uint32_t>(y),
+                      bz = std::bit_cast<std::uint32_t>(z);
+  if (!r.known || r.x != bx || r.y != by || r.z != bz) {
+    r.turn = Turn(x, y, z);
+    r.x = bx;
+    r.y = by;
+    r.z = bz;
+    r.known = true;
+  }
+  return r.turn;
+}
+
 void CharacterPose::PoseRun(float phase, float forward, float side) {
   const float f = math::Clamp(forward / kFullForward, -1.f, 1.f);
   const float s = math::Clamp(side, -1.f, 1.f);
@@ -174,15 +191,15 @@ void CharacterPose::PoseRun(float phase, float forward, float side) {
   const float sideSwing = wave * runSwingDegrees * 0.6f * s;
   const float knee = (0.5f + 0.5f * lift) * 45.f * amount;
   const float kneeOther = (0.5f - 0.5f * lift) * 45.f * amount;
-  Set(kRightUpperLeg, Turn(-swing * math::Sign(f + 1e-3f), 0.f, sideSwing));
-  Set(kLeftUpperLeg, Turn(swing * math::Sign(f + 1e-3f), 0.f, -sideSwing));
-  Set(kRightLowerLeg, Turn(knee, 0.f, 0.f));
-  Set(kLeftLowerLeg, Turn(kneeOther, 0.f, 0.f));
-  Set(kSpine, Turn(-runLeanDegrees * f, 0.f, -runLeanDegrees * 0.5f * s));
+  Set(kRightUpperLeg, RunTurn(0, -swing * math::Sign(f + 1e-3f), 0.f, sideSwing));
+  Set(kLeftUpperLeg, RunTurn(1, swing * math::Sign(f + 1e-3f), 0.f, -sideSwing));
+  Set(kRightLowerLeg, RunTurn(2, knee, 0.f, 0.f));
+  Set(kLeftLowerLeg, RunTurn(3, kneeOther, 0.f, 0.f));
+  Set(kSpine, RunTurn(4, -runLeanDegrees * f, 0.f, -runLeanDegrees * 0.5f * s));
   // Arms swing against the legs; the paddle arm stays a little raised.
-  Set(kRightUpperArm, Turn(swing * 0.8f - 20.f, 0.f, kArmOut));
+  Set(kRightUpperArm, RunTurn(5, swing * 0.8f - 20.f, 0.f, kArmOut));
   Set(kRightLowerArm, FixedTurn<-40, 0, 0>());
-  Set(kLeftUpperArm, Turn(-swing * 0.8f, 0.f, -kArmOut));
+  Set(kLeftUpperArm, RunTurn(6, -swing * 0.8f, 0.f, -kArmOut));
   Set(kLeftLowerArm, FixedTurn<-30, 0, 0>());
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -35,6 +37,17 @@ class CharacterPose : public engine::Behaviour {
   void LateUpdate() override;
 
  private:
+  // The last turn each joint's run pose asked for and what it came to: a character standing in
+  // the run state (blend 0) asks the very same angles frame after frame.
+  struct RememberedTurn {
+    std::uint32_t x = 0, y = 0, z = 0;
+    engine::Quaternion turn{1, 0, 0, 0};
+    bool known = false;
+  };
+  static constexpr int kRunTurns = 7;
+  RememberedTurn runTurns_[kRunTurns];
+  const engine::Quaternion& RunTurn(int slot, float x, float y, float z);
+
   void Rest();
   void PoseState();
   void PoseRun(float phase, float forward, float side);

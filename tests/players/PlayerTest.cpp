@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/PositionConstraint.h"
 #include "engine/anim/TwoBoneIKConstraint.h"
 #include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
 #include "rally/GameActions.h"
 #include "tests/players/PlayerScene.h"
 #include "tests/support/BodyLook.h"
@@ -98,6 +100,37 @@ TEST_F(CharacterPoseTest, TheFigureTakesTheServeStanceAndReachesWithTheArm) {
   engine::Transform* ballArm = player->body->transform()->Find("Hips/Spine/Chest/LeftUpperArm");
   ASSERT_NE(ballArm, nullptr);
   EXPECT_GT(engine::math::Angle(ballArm->localRotation(), engine::math::Identity), 20.f) << "the ball hand is held out";
+}
+
+// A runner standing still asks for the very same leg turns frame after frame; once it runs the
+// legs must swing with every frame, and stopping must bring the standing legs back.
+TEST_F(CharacterPoseTest, TheLegsSwingWhileRunningAndSettleWhenTheRunnerStops) {
+  Build({0.f, 0.f, -6.f});
+  MakeBall(false);
+  ball->transform()->set_position({0.f, 1.f, 3.f});
+  player->SetLocomotionState();
+  Step(10);
+  engine::Transform* leg = player->body->transform()->Find("Hips/RightUpperLeg");
+  ASSERT_NE(leg, nullptr);
+  const engine::Quaternion standing = leg->localRotation();
+
+  engine::Input::scripted().SetAxis(PlayerInput::kVerticalAxis, 1.f);
+  RunSeconds(0.5);
+  float widest = 0.f;
+  int changes = 0;
+  engine::Quaternion last = leg->localRotation();
+  for (int i = 0; i < 20; ++i) {
+    Step();
+    widest = std::max(widest, engine::math::Angle(leg->localRotation(), standing));
+    if (engine::math::Angle(leg->localRotation(), last) > 0.1f) ++changes;
+    last = leg->localRotation();
+  }
+  EXPECT_GT(widest, 10.f) << "the leg swings while running";
+  EXPECT_GE(changes, 15) << "the swing moves with the frames";
+
+  engine::Input::scripted().SetAxis(PlayerInput::kVerticalAxis, 0.f);
+  RunSeconds(2.0);
+  EXPECT_LT(engine::math::Angle(leg->localRotation(), standing), 0.5f) << "the standing leg again";
 }
 
 }  // namespace
