@@ -16,10 +16,29 @@ namespace {
 bool g_inFrame = false;
 void (*g_fixedStepObserver)(double) = nullptr;
 
+// Each hook calls the systems as they stood when it began (one made during a hook joins at the
+// next). The list is taken again only when the set has changed since; a hook reached again from
+// inside a hook takes its own copy, since the kept list may not change under the outer one.
+std::vector<System*> g_systems;
+std::uint64_t g_systemsTaken = 0;
+int g_systemsInUse = 0;
+
 template <class F>
 void ForSystems(F f) {
-  auto systems = Run::systems();
-  for (System* s : systems) f(s);
+  if (g_systemsInUse > 0) {
+    const std::vector<System*> systems = Run::systems();
+    for (System* s : systems) f(s);
+    return;
+  }
+  if (g_systemsTaken != Run::systemsGeneration()) {
+    g_systems = Run::systems();
+    g_systemsTaken = Run::systemsGeneration();
+  }
+  struct InUse {
+    InUse() { ++g_systemsInUse; }
+    ~InUse() { --g_systemsInUse; }
+  } inUse;
+  for (System* s : g_systems) f(s);
 }
 }  // namespace
 

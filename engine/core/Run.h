@@ -58,6 +58,9 @@ class Run {
     return found;
   }
   static const std::vector<System*>& systems();
+  // Moves whenever a system is added or goes: a list of the systems kept elsewhere is current
+  // while this is as it was when the list was taken.
+  static std::uint64_t systemsGeneration() { return generation_; }
 
  private:
   struct Systems;

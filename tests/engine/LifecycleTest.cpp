@@ -197,3 +197,42 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateRunsFromTheNextFrame) {
   Step();
   EXPECT_EQ(g_calls, (Calls{"late.Awake", "late.OnEnable", "late.Start", "late.Update"}));
 }
+
+namespace {
+std::vector<std::string> g_hooks;
+
+// Made by another system in the middle of a frame hook.
+class Joiner : public System {
+ public:
+  int Order() const override { return 5; }
+  void BeginFrame() override { g_hooks.push_back("joiner begins"); }
+  void AfterLateUpdate() override { g_hooks.push_back("joiner late"); }
+};
+
+// Makes the joiner during its first BeginFrame.
+class Maker : public System {
+ public:
+  void BeginFrame() override {
+    g_hooks.push_back("maker begins");
+    Run::Get<Joiner>();
+  }
+};
+}  // namespace
+
+// Each frame hook calls the systems as they stand when it starts: a system made during one hook
+// first runs at the next, and after a reset only the new run's systems are called.
+TEST_F(LifecycleTest, ASystemMadeDuringAHookJoinsAtTheNextAndAResetLeavesNoneBehind) {
+  g_hooks.clear();
+  Run::Get<Maker>();
+  Step();
+  EXPECT_EQ(g_hooks, (std::vector<std::string>{"maker begins", "joiner late"}));
+  g_hooks.clear();
+  Step();
+  EXPECT_EQ(g_hooks, (std::vector<std::string>{"maker begins", "joiner begins", "joiner late"}));
+
+  Run::Reset();
+  g_hooks.clear();
+  Run::Get<Joiner>();
+  Step();
+  EXPECT_EQ(g_hooks, (std::vector<std::string>{"joiner begins", "joiner late"}));
+}
