@@ -306,61 +306,91 @@ struct Core {
 struct Pair {
   Core a, b;
   btTransform ta, tb;  // placements moved by the pair's mid-point
-  // A box that is not turned against a capsule standing up, turned only about its own axis (a
-  // player on the court): see PlainSupport.
-  bool plain = false;
+  // Support points worked out in a few operations (see PlainSupport): an unturned box against a
+  // capsule standing up and turned only about its own axis (a player on the court), or an
+  // unturned box and a sphere either way round (the ball's queries).
+  enum class Plain { No, BoxCapsule, BoxSphere, SphereBox } plain = Plain::No;
+
+  static bool Unturned(const btTransform& t) { return t.getBasis() == btMatrix3x3::getIdentity(); }
+  static bool Finite(const btVector3& v) { return std::isfinite(v.x() + v.y() + v.z()); }
+  static bool NoZero(const btVector3& v) { return v.x() != 0 && v.y() != 0 && v.z() != 0; }
 
   void Prepare() {
-    plain = false;
-    if (a.kind != Core::Kind::Box || b.kind != Core::Kind::Segment || b.up != 1) return;
-    if (!(b.halfHeight >= btScalar(1e-6) && b.halfHeight <= btScalar(1e6))) return;
-    if (!(ta.getBasis() == btMatrix3x3::getIdentity())) return;
-    const btMatrix3x3& r = tb.getBasis();
-    if (!(r[1] == btVector3(0, 1, 0) && r[0][1] == 0 && r[2][1] == 0)) return;
-    for (int row : {0, 2}) {
-      const btScalar n = r[row].length2();
-      if (!(n >= btScalar(0.999) && n <= btScalar(1.001))) return;
+    plain = Plain::No;
+    if (!Finite(ta.getOrigin()) || !Finite(tb.getOrigin())) return;
+    if (a.kind == Core::Kind::Box && b.kind == Core::Kind::Segment) {
+      if (b.up != 1 || !(b.halfHeight >= btScalar(1e-6) && b.halfHeight <= btScalar(1e6))) return;
+      if (!Unturned(ta)) return;
+      const btMatrix3x3& r = tb.getBasis();
+      if (!(r[1] == btVector3(0, 1, 0) && r[0][1] == 0 && r[2][1] == 0)) return;
+      for (int row : {0, 2}) {
+        const btScalar n = r[row].length2();
+        if (!(n >= btScalar(0.999) && n <= btScalar(1.001))) return;
+      }
+      const btVector3& o = tb.getOrigin();
+      if (o.x() != 0 && o.z() != 0) plain = Plain::BoxCapsule;
+    } else if (a.kind == Core::Kind::Box && b.kind == Core::Kind::Point) {
+      if (Unturned(ta) && NoZero(tb.getOrigin())) plain = Plain::BoxSphere;
+    } else if (a.kind == Core::Kind::Point && b.kind == Core::Kind::Box) {
+      if (Unturned(tb) && NoZero(ta.getOrigin())) plain = Plain::SphereBox;
     }
-    const btVector3& o = tb.getOrigin();
-    if (!(o.x() != 0 && o.z() != 0 && std::isfinite(o.x() + o.y() + o.z()))) return;
-    if (!std::isfinite(ta.getOrigin().x() + ta.getOrigin().y() + ta.getOrigin().z())) return;
-    plain = true;
   }
 
   // The Minkowski difference's support point along dir, and the two shapes' points making it.
-  btVector3 Support(const btVector3& dir, btVector3& onA, btVector3& onB) const {
-    if (plain && PlainSupport(dir, onA, onB)) return onA - onB;
+  [[gnu::always_inline]] btVector3 Support(const btVector3& dir, btVector3& onA, btVector3& onB) const {
+    if (!(plain != Plain::No && PlainSupport(dir, onA, onB))) GeneralSupport(dir, onA, onB);
+    return onA - onB;
+  }
+
+  [[gnu::noinline]] void GeneralSupport(const btVector3& dir, btVector3& onA, btVector3& onB) const {
     const btVector3 inA = dir * ta.getBasis();
     const btVector3 inB = (-dir) * tb.getBasis();
     onA = ta(a.Support(inA));
     onB = tb(b.Support(inB));
-    return onA - onB;
   }
 
-  // With the box's basis the identity, dir turned into it is dir itself but for the sign of a
-  // zero, which the box's support (a >= 0 test per axis) does not see; its support point placed is
-  // its corner plus the origin, exactly (no corner coordinate is zero). The capsule's support is
-  // the end on the side its turned direction points along its axis: that component is -dir.y
-  // (the axis row is (0, 1, 0)), and while it is not tiny against the direction's length, the
-  // scaled product Bullet compares cannot round to zero, so its sign alone decides. The end
-  // placed is its height plus the origin's, and the origin's own across (no origin coordinate
-  // across is zero, so the zeros the turn adds to it cannot change its bits). Anything outside
-  // these bounds goes the general way.
-  bool PlainSupport(const btVector3& dir, btVector3& onA, btVector3& onB) const {
+  // The corner of an unturned box along d, placed: d turned by the identity is d itself but for
+  // the sign of a zero, which the support's >= 0 test per axis does not see, and adding the
+  // origin to a corner coordinate (never zero) gives what the identity's turn and the origin give.
+  static btVector3 Corner(const btVector3& half, const btVector3& o, btScalar x, btScalar y, btScalar z) {
+    return btVector3(btFsels(x, half.x(), -half.x()) + o.x(), btFsels(y, half.y(), -half.y()) + o.y(),
+                     btFsels(z, half.z(), -half.z()) + o.z());
+  }
+
+  // For a finite direction only (an infinity or NaN in any component spreads to every component of
+  // the turned direction). A sphere's core is its centre: its placed support is the origin, exactly
+  // when no origin coordinate is zero (a zero's sign could differ from the turn's sum). The
+  // capsule's support is the end on the side its turned direction points along its axis: that
+  // component is -dir.y (the axis row is (0, 1, 0)), and while it is not tiny against the
+  // direction's length, the scaled product Bullet compares cannot round to zero, so its sign
+  // alone decides; its end placed is its height plus the origin's, and the origin's own across
+  // (neither is zero there). Anything else goes the general way.
+  [[gnu::always_inline]] bool PlainSupport(const btVector3& dir, btVector3& onA, btVector3& onB) const {
     const btScalar x = dir.x(), y = dir.y(), z = dir.z();
     const btScalar len2 = x * x + y * y + z * z;
-    // NaNs and infinities fail these tests too.
-    if (!(len2 >= btScalar(2) * SIMD_EPSILON * SIMD_EPSILON && len2 <= btScalar(1e30) &&
-          y * y >= len2 * btScalar(1e-20)))
-      return false;
-    const btVector3& h = a.half;
-    const btVector3& oa = ta.getOrigin();
-    onA = btVector3(btFsels(x, h.x(), -h.x()) + oa.x(), btFsels(y, h.y(), -h.y()) + oa.y(),
-                    btFsels(z, h.z(), -h.z()) + oa.z());
-    const btVector3& ob = tb.getOrigin();
-    const btScalar end = y > 0 ? -b.halfHeight : b.halfHeight;
-    onB = btVector3(ob.x(), end + ob.y(), ob.z());
-    return true;
+    if (!(len2 <= btScalar(1e30))) return false;  // also NaN
+    switch (plain) {
+      case Plain::BoxCapsule: {
+        if (!(len2 >= btScalar(2) * SIMD_EPSILON * SIMD_EPSILON && y * y >= len2 * btScalar(1e-20))) return false;
+        onA = Corner(a.half, ta.getOrigin(), x, y, z);
+        const btVector3& ob = tb.getOrigin();
+        const btScalar end = y > 0 ? -b.halfHeight : b.halfHeight;
+        onB = btVector3(ob.x(), end + ob.y(), ob.z());
+        return true;
+      }
+      case Plain::BoxSphere:
+        onA = Corner(a.half, ta.getOrigin(), x, y, z);
+        onB = tb.getOrigin();
+        return true;
+      case Plain::SphereBox:
+        // The box sees -dir: its test per axis passes where dir's component is not positive.
+        onA = ta.getOrigin();
+        onB = Corner(b.half, tb.getOrigin(), -x, -y, -z);
+        return true;
+      case Plain::No:
+        break;
+    }
+    return false;
   }
 };
 

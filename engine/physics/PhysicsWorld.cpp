@@ -404,10 +404,14 @@ PhysicsWorld::PhysicsWorld() {
   stillPairs_ = std::make_unique<StillPairAlgorithm::CreateFunc>(config->penetrationSolver());
   config_ = std::move(config);
   dispatcher_ = std::make_unique<StepDispatcher>(config_.get());
-  // A box against a sphere or capsule, either way round (only contacts; queries keep Bullet's own).
+  // A box against a sphere or capsule, either way round: for contacts, and for the closest-point
+  // tests of triggers and casts, where Bullet runs the same convex pair (a fresh one each time, so
+  // nothing is replayed there).
   for (int round : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE}) {
     dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, round, stillPairs_.get());
     dispatcher_->registerCollisionCreateFunc(round, BOX_SHAPE_PROXYTYPE, stillPairs_.get());
+    dispatcher_->registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, round, stillPairs_.get());
+    dispatcher_->registerClosestPointsCreateFunc(round, BOX_SHAPE_PROXYTYPE, stillPairs_.get());
   }
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
