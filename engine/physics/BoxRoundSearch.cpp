@@ -3,7 +3,11 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include <cmath>
 #include <initializer_list>
@@ -511,6 +515,78 @@ bool SearchBoxAndRound(const btConvexShape* shapeA, const btConvexShape* shapeB,
     }
   }
   out.addContactPoint(normal, pointOnB + offset, distance);
+  return true;
+}
+
+namespace {
+// One closest-point search of the cast: Bullet's with its default reach, into a collector that
+// keeps the point it reports.
+void ClosestPoints(const btConvexShape* a, const btConvexShape* b, const btTransform& ta, const btTransform& tb,
+                   btPointCollector& points) {
+  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+  input.m_transformA = ta;
+  input.m_transformB = tb;
+  if (SearchBoxAndRound(a, b, input, points)) return;
+  btVoronoiSimplexSolver simplex;
+  btGjkEpaPenetrationDepthSolver penetration;
+  simplex.reset();
+  btGjkPairDetector gjk(a, b, a->getShapeType(), b->getShapeType(), a->getMargin(), b->getMargin(), &simplex,
+                        &penetration);
+  gjk.getClosestPoints(input, points, nullptr);
+}
+
+constexpr int kMostCastSteps = 64;
+}  // namespace
+
+bool CastConvexAtConvex(const btConvexShape* a, const btTransform& from, const btTransform& to, const btConvexShape* b,
+                        const btTransform& at, btConvexCast::CastResult& result) {
+  btVector3 linVelA, angVelA, linVelB, angVelB;
+  btTransformUtil::calculateVelocity(from, to, btScalar(1.), linVelA, angVelA);
+  btTransformUtil::calculateVelocity(at, at, btScalar(1.), linVelB, angVelB);
+  const btScalar boundingRadiusA = a->getAngularMotionDisc();
+  const btScalar boundingRadiusB = b->getAngularMotionDisc();
+  const btScalar maxAngularProjectedVelocity = angVelA.length() * boundingRadiusA + angVelB.length() * boundingRadiusB;
+  const btVector3 relLinVel = (linVelB - linVelA);
+  const btScalar relLinVelocLength = (linVelB - linVelA).length();
+  if ((relLinVelocLength + maxAngularProjectedVelocity) == 0.f) return false;
+
+  btScalar lambda = btScalar(0.);
+  btScalar lastLambda = lambda;
+  int steps = 0;
+  // Closer than this counts as the hit.
+  const btScalar radius = 0.001f;
+
+  btPointCollector first;
+  ClosestPoints(a, b, from, at, first);
+  if (!first.m_hasResult) return false;
+  btScalar dist = first.m_distance + result.m_allowedPenetration;
+  btVector3 n = first.m_normalOnBInWorld;
+  btVector3 c = first.m_pointInWorld;
+  btScalar projectedLinearVelocity = relLinVel.dot(n);
+  if ((projectedLinearVelocity + maxAngularProjectedVelocity) <= SIMD_EPSILON) return false;
+  while (dist > radius) {
+    projectedLinearVelocity = relLinVel.dot(n);
+    // Moving away from the contact normal, or only sinking in slightly: no time of impact.
+    if ((projectedLinearVelocity + maxAngularProjectedVelocity) <= SIMD_EPSILON) return false;
+    const btScalar dLambda = dist / (projectedLinearVelocity + maxAngularProjectedVelocity);
+    lambda += dLambda;
+    if (lambda > btScalar(1.) || lambda < btScalar(0.)) return false;
+    if (lambda <= lastLambda) return false;
+    lastLambda = lambda;
+    btTransform movedA, movedB;
+    btTransformUtil::integrateTransform(from, linVelA, angVelA, lambda, movedA);
+    btTransformUtil::integrateTransform(at, linVelB, angVelB, lambda, movedB);
+    btPointCollector points;
+    ClosestPoints(a, b, movedA, movedB, points);
+    if (!points.m_hasResult) return false;
+    dist = points.m_distance + result.m_allowedPenetration;
+    c = points.m_pointInWorld;
+    n = points.m_normalOnBInWorld;
+    if (++steps > kMostCastSteps) return false;
+  }
+  result.m_fraction = lambda;
+  result.m_normal = n;
+  result.m_hitPoint = c;
   return true;
 }
 

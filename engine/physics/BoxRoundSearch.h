@@ -1,4 +1,5 @@
 #pragma once
+#include <BulletCollision/NarrowPhaseCollision/btConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btDiscreteCollisionDetectorInterface.h>
 
 class btConvexShape;
@@ -13,5 +14,12 @@ namespace engine::detail {
 bool SearchBoxAndRound(const btConvexShape* a, const btConvexShape* b,
                        const btDiscreteCollisionDetectorInterface::ClosestPointInput& input,
                        btDiscreteCollisionDetectorInterface::Result& out);
+
+// Bullet's continuous convex cast of shape a, moved from `from` to `to`, against shape b resting at
+// `at` (what its single-object sweep runs for two convex shapes): the same steps of conservative
+// advancement, each closest-point search done by SearchBoxAndRound where it answers and by
+// Bullet's own detector where not. Fills result's fraction, normal and hit point when it hits.
+bool CastConvexAtConvex(const btConvexShape* a, const btTransform& from, const btTransform& to, const btConvexShape* b,
+                        const btTransform& at, btConvexCast::CastResult& result);
 
 }  // namespace engine::detail

@@ -1146,6 +1146,28 @@ bool NearestInEntryOrder(const Entries& entries, const btVector3& origin, const 
   return !shared;
 }
 
+// Bullet's single-object sweep (with no allowed sinking in), its convex-against-convex cast run
+// by our own copy of its steps so that their closest-point searches can be done in place.
+void SweepOne(const btConvexShape* shape, const btTransform& from, const btTransform& to, btCollisionObject* object,
+              SweepCallback& one) {
+  const btCollisionShape* target = object->getCollisionShape();
+  if (!target->isConvex()) {
+    btCollisionWorld::objectQuerySingle(shape, from, to, object, target, object->getWorldTransform(), one, btScalar(0.f));
+    return;
+  }
+  btConvexCast::CastResult cast;
+  cast.m_allowedPenetration = btScalar(0.f);
+  cast.m_fraction = one.m_closestHitFraction;
+  if (!detail::CastConvexAtConvex(shape, from, to, static_cast<const btConvexShape*>(target), object->getWorldTransform(),
+                                  cast))
+    return;
+  if (cast.m_normal.length2() > btScalar(0.0001) && cast.m_fraction < one.m_closestHitFraction) {
+    cast.m_normal.normalize();
+    btCollisionWorld::LocalConvexResult hit(object, nullptr, cast.m_normal, cast.m_hitPoint, cast.m_fraction);
+    one.addSingleResult(hit, true);
+  }
+}
+
 template <class Entries>
 bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, const btTransform& fromWorld,
                        const btTransform& toWorld, SweepCallback& cb) {
@@ -1170,9 +1192,7 @@ bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, const
   const bool single = NearestInEntryOrder(entries, from.getOrigin(), rayDir, lambdaMax, castMin, castMax, cb, best, found,
                                           [&](btCollisionObject* object) {
                                             SweepCallback one(cb.m_convexFromWorld, cb.m_convexToWorld, cb.filter);
-                                            btCollisionWorld::objectQuerySingle(
-                                                shape, fromWorld, toWorld, object, object->getCollisionShape(),
-                                                object->getWorldTransform(), one, btScalar(0.f));
+                                            SweepOne(shape, fromWorld, toWorld, object, one);
                                             return one;
                                           });
   if (!single) return false;

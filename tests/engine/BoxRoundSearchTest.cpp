@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btContinuousConvexCollision.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -105,6 +106,48 @@ TEST(BoxRoundSearchTest, GivesBulletsOwnContactEverywhereAroundABox) {
   // Both ways are taken: the shallow and clear placements are answered here, the sunk ones left.
   EXPECT_GT(searched, 0);
   EXPECT_GT(leftToBullet, 0);
+}
+
+// A ball cast at a court-like slab and at a turned post, from above, the side, inside and beside,
+// hits (or misses) exactly where Bullet's own continuous cast says, to the last bit.
+TEST(BoxRoundSearchTest, BallCastsHitWhereBulletsOwnCastSays) {
+  btBoxShape slab(btVector3(3.f, 0.5f, 6.7f));
+  slab.setMargin(0.04f);
+  btBoxShape post(btVector3(0.05f, 0.5f, 0.05f));
+  post.setMargin(0.01f);
+  btSphereShape ball(0.037f);
+  const btTransform places[] = {btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)),
+                                btTransform(btQuaternion(btVector3(0, 1, 0), 0.4f), btVector3(0.3f, 0.5f, 1.1f))};
+  const btConvexShape* targets[] = {&slab, &post};
+  // Straight at a face, slanting past edges and corners (where the advance takes several steps),
+  // grazing, starting inside, and moving away.
+  const btVector3 starts[] = {{0.21f, 1.3f, 0.7f}, {0.f, 0.6f, 0.f},    {-3.5f, 0.2f, 2.f}, {0.3f, 0.52f, 0.9f},
+                              {0.25f, -0.2f, 1.f}, {2.9f, 0.03f, -6.6f}, {3.4f, 0.4f, 7.1f}, {0.6f, 1.f, 1.5f}};
+  const btVector3 moves[] = {{0.f, -2.f, 0.f},  {0.4f, -0.9f, 0.3f}, {3.f, 0.f, 0.f},      {0.f, 0.f, 0.5f},
+                             {-0.01f, -0.02f, 0.f}, {0.f, 1.f, 0.f},  {-1.f, -0.45f, -1.f}, {-0.4f, -0.6f, -0.5f}};
+  int hits = 0;
+  for (int k = 0; k < 2; ++k)
+    for (const btVector3& start : starts)
+      for (const btVector3& move : moves) {
+        const btTransform from(btQuaternion::getIdentity(), start);
+        const btTransform to(btQuaternion::getIdentity(), start + move);
+        btConvexCast::CastResult own, expected;
+        const bool hit = engine::detail::CastConvexAtConvex(&ball, from, to, targets[k], places[k], own);
+        btVoronoiSimplexSolver simplex;
+        btGjkEpaPenetrationDepthSolver epa;
+        btContinuousConvexCollision bullets(&ball, targets[k], &simplex, &epa);
+        const bool expectedHit = bullets.calcTimeOfImpact(from, to, places[k], places[k], expected);
+        SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(start.x()) + ", " + std::to_string(start.y()) + ", " +
+                     std::to_string(start.z()) + " by " + std::to_string(move.x()) + ", " + std::to_string(move.y()) +
+                     ", " + std::to_string(move.z()));
+        ASSERT_EQ(hit, expectedHit);
+        if (!hit) continue;
+        ++hits;
+        EXPECT_EQ(std::memcmp(&own.m_fraction, &expected.m_fraction, sizeof(btScalar)), 0);
+        EXPECT_EQ(std::memcmp(&own.m_normal, &expected.m_normal, sizeof(btScalar) * 3), 0);
+        EXPECT_EQ(std::memcmp(&own.m_hitPoint, &expected.m_hitPoint, sizeof(btScalar) * 3), 0);
+      }
+  EXPECT_GT(hits, 10);
 }
 
 }  // namespace
