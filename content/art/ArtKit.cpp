@@ -28,30 +28,30 @@ const bool g_noiseReset = engine::Run::OnReset([] { g_noise.clear(); });
 std::shared_ptr<engine::Texture2D> SurfaceNoise(int size, float strength, unsigned seed) {
   auto& kept = g_noise[NoiseKey{size, strength, seed}];
   if (kept) return kept;
-  auto t = std::make_shared<engine::Texture2D>(size, size);
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> d(-1.f, 1.f);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const float v = 1.f - strength * 0.5f + strength * 0.5f * d(rng);
-      t->SetPixel(x, y, engine::Color(v, v, v, 1));
-    }
+  auto t = engine::Texture2D::Painted(size, size, [size, strength, seed](engine::Texture2D& p) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> d(-1.f, 1.f);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const float v = 1.f - strength * 0.5f + strength * 0.5f * d(rng);
+        p.SetPixel(x, y, engine::Color(v, v, v, 1));
+      }
+  }, true);
   t->name = "SurfaceNoise";
-  t->Apply(true);
   kept = t;
   return t;
 }
 
 std::shared_ptr<engine::Texture2D> NetWeave(int size, int cells) {
-  auto t = std::make_shared<engine::Texture2D>(size, size);
   const int cell = std::max(2, size / std::max(1, cells));
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const bool cord = x % cell == 0 || y % cell == 0;
-      t->SetPixel(x, y, cord ? engine::Color(1, 1, 1, 1) : engine::Color(1, 1, 1, 0.12f));
-    }
+  auto t = engine::Texture2D::Painted(size, size, [size, cell](engine::Texture2D& p) {
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const bool cord = x % cell == 0 || y % cell == 0;
+        p.SetPixel(x, y, cord ? engine::Color(1, 1, 1, 1) : engine::Color(1, 1, 1, 0.12f));
+      }
+  }, true);
   t->name = "NetWeave";
-  t->Apply(true);
   return t;
 }
 

@@ -34,26 +34,26 @@ float Disc(float x, float y, float cx, float cy, float r) {
 }
 
 std::shared_ptr<engine::Texture2D> Portrait(const Look& look) {
-  auto t = std::make_shared<engine::Texture2D>(kSize, kSize);
-  const float c = kSize * 0.5f;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-      const float frame = Disc(px, py, c, c, c - 1.f);
-      if (frame <= 0.f) continue;
-      engine::Color col = look.background;
-      // Shoulders: a wide disc cut by the frame; head: a disc; hair: the top of the head.
-      const float shoulders = Disc(px, py, c, c - 58.f, 42.f);
-      col = glm::mix(col, look.shirt, shoulders);
-      const float head = Disc(px, py, c, c + 14.f, 24.f);
-      col = glm::mix(col, look.skin, head);
-      const float hair = head * engine::math::Clamp01((py - (c + 22.f)) / 2.f);
-      col = glm::mix(col, look.hair, hair);
-      col.a = frame;
-      t->SetPixel(x, y, col);
-    }
+  auto t = engine::Texture2D::Painted(kSize, kSize, [look](engine::Texture2D& p) {
+    const float c = kSize * 0.5f;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        const float frame = Disc(px, py, c, c, c - 1.f);
+        if (frame <= 0.f) continue;
+        engine::Color col = look.background;
+        // Shoulders: a wide disc cut by the frame; head: a disc; hair: the top of the head.
+        const float shoulders = Disc(px, py, c, c - 58.f, 42.f);
+        col = glm::mix(col, look.shirt, shoulders);
+        const float head = Disc(px, py, c, c + 14.f, 24.f);
+        col = glm::mix(col, look.skin, head);
+        const float hair = head * engine::math::Clamp01((py - (c + 22.f)) / 2.f);
+        col = glm::mix(col, look.hair, hair);
+        col.a = frame;
+        p.SetPixel(x, y, col);
+      }
+  }, true);
   t->wrapMode = engine::TextureWrapMode::Clamp;
-  t->Apply(true);
   return t;
 }
 }  // namespace

@@ -29,20 +29,20 @@ bool Inside(const std::vector<Point>& polygon, float x, float y) {
 
 // White where the polygon (in 0..1 units, y up) covers the pixel, clear elsewhere.
 std::shared_ptr<engine::Texture2D> Shape(const std::vector<Point>& polygon) {
-  auto t = std::make_shared<engine::Texture2D>(kShapeSize, kShapeSize);
-  for (int y = 0; y < kShapeSize; ++y)
-    for (int x = 0; x < kShapeSize; ++x) {
-      int hits = 0;
-      for (int sy = 0; sy < kSamples; ++sy)
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const float px = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kShapeSize;
-          const float py = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kShapeSize;
-          if (Inside(polygon, px, py)) ++hits;
-        }
-      t->SetPixel(x, y, engine::Color(1.f, 1.f, 1.f, static_cast<float>(hits) / (kSamples * kSamples)));
-    }
+  auto t = engine::Texture2D::Painted(kShapeSize, kShapeSize, [polygon](engine::Texture2D& p) {
+    for (int y = 0; y < kShapeSize; ++y)
+      for (int x = 0; x < kShapeSize; ++x) {
+        int hits = 0;
+        for (int sy = 0; sy < kSamples; ++sy)
+          for (int sx = 0; sx < kSamples; ++sx) {
+            const float px = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kShapeSize;
+            const float py = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kShapeSize;
+            if (Inside(polygon, px, py)) ++hits;
+          }
+        p.SetPixel(x, y, engine::Color(1.f, 1.f, 1.f, static_cast<float>(hits) / (kSamples * kSamples)));
+      }
+  }, true);
   t->wrapMode = engine::TextureWrapMode::Clamp;
-  t->Apply(true);
   return t;
 }
 }  // namespace
@@ -65,18 +65,18 @@ std::shared_ptr<engine::Sprite> MakeArrowSprite(bool up) {
 
 std::shared_ptr<engine::Sprite> MakeStageSprite() {
   constexpr int w = 64, h = 128;
-  auto t = std::make_shared<engine::Texture2D>(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const float u = (static_cast<float>(x) + 0.5f) / w - 0.5f;
-      const float v = (static_cast<float>(y) + 0.5f) / h;
-      // A floor pool of light low in the picture, fading upwards and to the sides.
-      const float pool = std::exp(-(u * u) / 0.08f - (v - 0.18f) * (v - 0.18f) / 0.05f);
-      const float wash = 0.35f * (1.f - v);
-      t->SetPixel(x, y, engine::Color(1.f, 1.f, 1.f, engine::math::Clamp01(pool * 0.8f + wash)));
-    }
+  auto t = engine::Texture2D::Painted(w, h, [](engine::Texture2D& p) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const float u = (static_cast<float>(x) + 0.5f) / w - 0.5f;
+        const float v = (static_cast<float>(y) + 0.5f) / h;
+        // A floor pool of light low in the picture, fading upwards and to the sides.
+        const float pool = std::exp(-(u * u) / 0.08f - (v - 0.18f) * (v - 0.18f) / 0.05f);
+        const float wash = 0.35f * (1.f - v);
+        p.SetPixel(x, y, engine::Color(1.f, 1.f, 1.f, engine::math::Clamp01(pool * 0.8f + wash)));
+      }
+  }, true);
   t->wrapMode = engine::TextureWrapMode::Clamp;
-  t->Apply(true);
   return std::make_shared<engine::Sprite>(t, "Stage");
 }
 

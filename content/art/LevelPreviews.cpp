@@ -32,46 +32,46 @@ bool CourtUV(float x, float y, float& u, float& v) {
 }
 
 std::shared_ptr<engine::Texture2D> Preview(const engine::Color& outer, const engine::Color& kitchen) {
-  auto t = std::make_shared<engine::Texture2D>(kWidth, kHeight);
-  const engine::Color apron = Mix(outer, engine::Rgb(0x0E1422), 0.55f);
-  const engine::Color standLow = Mix(outer, engine::Rgb(0x20242C), 0.7f);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-      engine::Color c;
-      if (py > kHorizon + 34.f) {
-        c = Mix(palette::SkyHorizon, palette::SkyTop, (py - kHorizon - 34.f) / (kHeight - kHorizon - 34.f));
-      } else if (py > kHorizon) {
-        // Stands: rows of seats in the court colour.
-        const bool seatRow = static_cast<int>(py - kHorizon) % 6 < 4 && static_cast<int>(px) % 7 < 5;
-        c = seatRow ? Mix(outer, engine::Rgb(0xFFFFFF), 0.15f) : standLow;
-      } else {
-        c = apron;
-        float u = 0, v = 0;
-        if (CourtUV(px, py, u, v)) {
-          // The kitchens lie either side of the net (v = 0.5), each 0.16 of the court's length.
-          c = std::fabs(v - 0.5f) < 0.16f ? kitchen : outer;
-          const float lineU = 0.012f * (1.f + (1.f - v));
-          const float lineV = 0.006f * (1.f + (1.f - v));
-          const bool sideline = std::fabs(std::fabs(u) - 1.f) < lineU * 1.6f;
-          const bool centre = std::fabs(u) < lineU && std::fabs(v - 0.5f) > 0.16f;
-          const bool across = std::fabs(v) < lineV * 1.6f || std::fabs(v - 1.f) < lineV * 2.f ||
-                              std::fabs(std::fabs(v - 0.5f) - 0.16f) < lineV;
-          if (sideline || centre || across) c = palette::CourtLine;
-          // The net: a dark band with a white tape.
-          if (std::fabs(v - 0.5f) < 0.012f) c = palette::NetTape;
+  auto t = engine::Texture2D::Painted(kWidth, kHeight, [outer, kitchen](engine::Texture2D& p) {
+    const engine::Color apron = Mix(outer, engine::Rgb(0x0E1422), 0.55f);
+    const engine::Color standLow = Mix(outer, engine::Rgb(0x20242C), 0.7f);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        engine::Color c;
+        if (py > kHorizon + 34.f) {
+          c = Mix(palette::SkyHorizon, palette::SkyTop, (py - kHorizon - 34.f) / (kHeight - kHorizon - 34.f));
+        } else if (py > kHorizon) {
+          // Stands: rows of seats in the court colour.
+          const bool seatRow = static_cast<int>(py - kHorizon) % 6 < 4 && static_cast<int>(px) % 7 < 5;
+          c = seatRow ? Mix(outer, engine::Rgb(0xFFFFFF), 0.15f) : standLow;
+        } else {
+          c = apron;
+          float u = 0, v = 0;
+          if (CourtUV(px, py, u, v)) {
+            // The kitchens lie either side of the net (v = 0.5), each 0.16 of the court's length.
+            c = std::fabs(v - 0.5f) < 0.16f ? kitchen : outer;
+            const float lineU = 0.012f * (1.f + (1.f - v));
+            const float lineV = 0.006f * (1.f + (1.f - v));
+            const bool sideline = std::fabs(std::fabs(u) - 1.f) < lineU * 1.6f;
+            const bool centre = std::fabs(u) < lineU && std::fabs(v - 0.5f) > 0.16f;
+            const bool across = std::fabs(v) < lineV * 1.6f || std::fabs(v - 1.f) < lineV * 2.f ||
+                                std::fabs(std::fabs(v - 0.5f) - 0.16f) < lineV;
+            if (sideline || centre || across) c = palette::CourtLine;
+            // The net: a dark band with a white tape.
+            if (std::fabs(v - 0.5f) < 0.012f) c = palette::NetTape;
+          }
+          // The net's posts and mesh stand above the court at the middle.
+          const float netY = kNearY + (kFarY - kNearY) * (1.f - std::pow(0.5f, 1.f / 1.35f));
+          const float netHalf = kNearHalf + (kFarHalf - kNearHalf) * ((netY - kNearY) / (kFarY - kNearY));
+          if (py > netY && py < netY + 9.f && std::fabs(px - kWidth * 0.5f) < netHalf + 6.f)
+            c = py > netY + 7.f ? palette::NetTape : Mix(c, palette::NetMesh, 0.7f);
         }
-        // The net's posts and mesh stand above the court at the middle.
-        const float netY = kNearY + (kFarY - kNearY) * (1.f - std::pow(0.5f, 1.f / 1.35f));
-        const float netHalf = kNearHalf + (kFarHalf - kNearHalf) * ((netY - kNearY) / (kFarY - kNearY));
-        if (py > netY && py < netY + 9.f && std::fabs(px - kWidth * 0.5f) < netHalf + 6.f)
-          c = py > netY + 7.f ? palette::NetTape : Mix(c, palette::NetMesh, 0.7f);
+        c.a = 1.f;
+        p.SetPixel(x, y, c);
       }
-      c.a = 1.f;
-      t->SetPixel(x, y, c);
-    }
+  }, true);
   t->wrapMode = engine::TextureWrapMode::Clamp;
-  t->Apply(true);
   return t;
 }
 }  // namespace

@@ -106,14 +106,14 @@ const std::map<std::string, Shape>& Shapes() {
 std::shared_ptr<engine::Sprite> MenuIcon(const std::string& name) {
   auto shape = Shapes().find(name);
   if (shape == Shapes().end()) return nullptr;
-  auto t = std::make_shared<engine::Texture2D>(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const float a = shape->second((static_cast<float>(x) + 0.5f) / kSize, (static_cast<float>(y) + 0.5f) / kSize);
-      t->SetPixel(x, y, engine::Color(1.f, 1.f, 1.f, a));
-    }
+  auto t = engine::Texture2D::Painted(kSize, kSize, [draw = shape->second](engine::Texture2D& p) {
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const float a = draw((static_cast<float>(x) + 0.5f) / kSize, (static_cast<float>(y) + 0.5f) / kSize);
+        p.SetPixel(x, y, engine::Color(1.f, 1.f, 1.f, a));
+      }
+  }, true);
   t->wrapMode = engine::TextureWrapMode::Clamp;
-  t->Apply(true);
   return std::make_shared<engine::Sprite>(t, "Icon_" + name);
 }
 

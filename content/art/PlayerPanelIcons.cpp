@@ -20,23 +20,23 @@ using Shade = std::function<Color(Vector2)>;
 
 // 4 x 4 samples per texel, so that edges are smooth.
 std::shared_ptr<engine::Texture2D> Rasterise(int size, const Shade& shade) {
-  auto t = std::make_shared<engine::Texture2D>(size, size);
-  constexpr int kSamples = 4;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      Color sum(0.f);
-      for (int sy = 0; sy < kSamples; ++sy)
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const Vector2 p((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(size),
-                          (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(size));
-          const Color c = shade(p);
-          sum += Color(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
-        }
-      sum /= static_cast<float>(kSamples * kSamples);
-      if (sum.a > 0.f) t->SetPixel(x, y, Color(sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a));
-    }
+  auto t = engine::Texture2D::Painted(size, size, [size, shade](engine::Texture2D& p) {
+    constexpr int kSamples = 4;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        Color sum(0.f);
+        for (int sy = 0; sy < kSamples; ++sy)
+          for (int sx = 0; sx < kSamples; ++sx) {
+            const Vector2 p((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(size),
+                            (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(size));
+            const Color c = shade(p);
+            sum += Color(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
+          }
+        sum /= static_cast<float>(kSamples * kSamples);
+        if (sum.a > 0.f) p.SetPixel(x, y, Color(sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a));
+      }
+  }, true);
   t->wrapMode = engine::TextureWrapMode::Clamp;
-  t->Apply(true);
   return t;
 }
 

@@ -45,7 +45,32 @@ std::shared_ptr<Texture2D> Texture2D::Solid(const Color& c) {
   return t;
 }
 
+std::shared_ptr<Texture2D> Texture2D::Painted(int width, int height, std::function<void(Texture2D&)> paint,
+                                              bool makeNoLongerReadable) {
+  auto t = std::make_shared<Texture2D>(0, 0);
+  t->width_ = std::max(1, width);
+  t->height_ = std::max(1, height);
+  t->pixels_.clear();
+  t->pixels_.shrink_to_fit();
+  t->paint_ = std::move(paint);
+  t->finishNoLongerReadable_ = makeNoLongerReadable;
+  // The renderer sees a picture to send at its first draw, and reads its pixels then.
+  t->MarkDirty();
+  return t;
+}
+
+void Texture2D::Paint() const {
+  // Taken first: the painter's own reads and writes come back here.
+  auto paint = std::move(paint_);
+  paint_ = nullptr;
+  auto& self = const_cast<Texture2D&>(*this);
+  self.pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
+  paint(self);
+  self.Apply(finishNoLongerReadable_);
+}
+
 void Texture2D::Apply(bool makeNoLongerReadable) {
+  if (paint_) Paint();
   if (!readable_) {
     Log::Error(fmt::format("The picture '{}' is no longer readable: it cannot be changed.", name));
     return;
@@ -61,12 +86,14 @@ void Texture2D::Uploaded() const {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+  if (paint_) Paint();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return colors::Clear;
   const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
   return Color(pixels_[i] / 255.f, pixels_[i + 1] / 255.f, pixels_[i + 2] / 255.f, pixels_[i + 3] / 255.f);
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
+  if (paint_) Paint();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || !readable_) return;
   const size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
   pixels_[i] = ToByte(c.r);

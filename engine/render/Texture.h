@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ class Texture2D final : public Texture {
   static std::shared_ptr<Texture2D> LoadImage(const std::string& path);
   // One pixel of one colour (the default white texture).
   static std::shared_ptr<Texture2D> Solid(const Color& c);
+  // A picture painted as a whole by `paint` when first read (drawn, or its pixels asked for),
+  // then applied as Apply(makeNoLongerReadable) does: a run without a graphics card never paints
+  // a picture it never reads, and a window paints each one when it first shows it.
+  static std::shared_ptr<Texture2D> Painted(int width, int height, std::function<void(Texture2D&)> paint,
+                                            bool makeNoLongerReadable);
 
   // Clear for a picture that is no longer readable.
   Color GetPixel(int x, int y) const;
@@ -48,17 +54,26 @@ class Texture2D final : public Texture {
   // graphics card (a software renderer keeps its card copy in the same memory as this one).
   // Without a graphics card it keeps them.
   void Apply(bool makeNoLongerReadable = false);
-  bool isReadable() const { return readable_; }
+  bool isReadable() const { return paint_ ? !finishNoLongerReadable_ : readable_; }
+  // False for a picture still to be painted.
+  bool painted() const { return !paint_; }
   // The renderer has the pixels on the card.
   void Uploaded() const;
   // Empty once a picture no longer readable is on the card.
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  const std::vector<std::uint8_t>& pixels() const {
+    if (paint_) Paint();
+    return pixels_;
+  }
   bool mipmaps = true;
 
  private:
   // Dropped, not changed, by the renderer (through a const reference) after the upload.
   mutable std::vector<std::uint8_t> pixels_;
   bool readable_ = true;
+  // Painting belongs to the first read, which may come through a const reference.
+  void Paint() const;
+  mutable std::function<void(Texture2D&)> paint_;
+  bool finishNoLongerReadable_ = false;
 };
 
 // A picture a camera draws into. Headless it is only a size; with a renderer it has card storage.

@@ -286,12 +286,22 @@ TEST_F(OffscreenRenderTest, AFinishedPictureDrawsFromTheCardAlone) {
   picture->Apply(true);
   auto kept = std::make_shared<engine::Texture2D>(8, 8);
   kept->Fill(Color(0, 0, 1, 1));
+  // Painted at its first draw, and only then; one never shown is never painted.
+  int paintings = 0;
+  auto paintRed = [&paintings](engine::Texture2D& t) {
+    ++paintings;
+    t.Fill(engine::colors::Red);
+  };
+  auto painted = engine::Texture2D::Painted(8, 8, paintRed, true);
+  auto neverShown = engine::Texture2D::Painted(8, 8, paintRed, true);
+  EXPECT_FALSE(painted->painted());
   auto board = [](const char* name, const std::shared_ptr<engine::Texture2D>& t, const Vector3& at) {
     GameObject* go = Shape(name, engine::Mesh::Box({1.5f, 0.2f, 1.5f}), engine::colors::White, at, engine::ShaderKind::Unlit);
     go->GetComponent<engine::MeshRenderer>()->sharedMaterial()->set_mainTexture(t);
   };
   board("Finished", picture, {-1.5f, 0, 0});
   board("Kept", kept, {1.5f, 0, 0});
+  board("Painted", painted, {0, 0, 1.8f});
   auto at = [&](const std::shared_ptr<engine::Texture2D>& s, const Vector3& p) {
     const Vector3 px = cam->WorldToScreenPoint(p);
     return s->GetPixel(static_cast<int>(px.x), static_cast<int>(px.y));
@@ -302,7 +312,16 @@ TEST_F(OffscreenRenderTest, AFinishedPictureDrawsFromTheCardAlone) {
     ASSERT_NE(shot, nullptr);
     EXPECT_LT(ColorDistance(at(shot, {-1.5f, 0.1f, 0}), engine::colors::Green), 10) << "level " << level;
     EXPECT_LT(ColorDistance(at(shot, {1.5f, 0.1f, 0}), Color(0, 0, 1, 1)), 10) << "level " << level;
+    EXPECT_LT(ColorDistance(at(shot, {0, 0.1f, 1.8f}), engine::colors::Red), 10) << "level " << level;
   }
+  EXPECT_EQ(paintings, 1);
+  EXPECT_TRUE(painted->painted());
+  EXPECT_TRUE(painted->pixels().empty());
+  EXPECT_FALSE(neverShown->painted());
+  EXPECT_FALSE(neverShown->isReadable());
+  // A read paints it, as its first draw would.
+  EXPECT_EQ(neverShown->GetPixel(2, 2), engine::colors::Red);
+  EXPECT_EQ(paintings, 2);
   EXPECT_TRUE(picture->pixels().empty());
   EXPECT_FALSE(picture->isReadable());
   EXPECT_EQ(picture->GetPixel(1, 1), engine::colors::Clear);
