@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -51,10 +52,27 @@ Quaternion g_pose[kJointCount];
 
 void Set(Joint joint, const Quaternion& q) { g_pose[joint] = q; }
 
-void ApplyPose(CharacterPose& pose) {
-  for (int i = 0; i < kJointCount; ++i)
-    if (engine::Transform* t = (pose.*kJointRefs[i]).get()) t->set_localRotation(g_pose[i]);
+bool SameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+// A joint turns to its asked rotation normalised, a function of the asked bits alone: asked the
+// same bits while it still holds what that gave last time, the write would leave it as it is.
+void CharacterPose::ApplyPose() {
+  static_assert(kJoints == kJointCount);
+  for (int i = 0; i < kJointCount; ++i) {
+    engine::Transform* t = (this->*kJointRefs[i]).get();
+    if (!t) continue;
+    RememberedWrite& w = writes_[i];
+    const Quaternion held = t->localRotation();
+    if (w.joint == t && SameBits(w.asked, g_pose[i]) && SameBits(w.held, held)) continue;
+    t->set_localRotation(g_pose[i]);
+    w.joint = t;
+    w.asked = g_pose[i];
+    w.held = t->localRotation();
+  }
 }
+
+namespace {
 
 // The shortest rotation that turns direction a onto direction b.
 Quaternion FromTo(const Vector3& a, const Vector3& b) {
@@ -111,7 +129,7 @@ void CharacterPose::FindJoints() {
 void CharacterPose::LateUpdate() {
   Rest();
   PoseState();
-  ApplyPose(*this);
+  ApplyPose();
   ReachForBall();
 }
 

@@ -46,6 +46,16 @@ class CharacterPose : public engine::Behaviour {
   };
   static constexpr int kRunTurns = 7;
   RememberedTurn runTurns_[kRunTurns];
+  // What each joint was last asked to turn to and what it then held: asked the same again while
+  // it still holds that, the joint has nothing to change.
+  struct RememberedWrite {
+    const engine::Transform* joint = nullptr;
+    engine::Quaternion asked{1, 0, 0, 0};
+    engine::Quaternion held{1, 0, 0, 0};
+  };
+  static constexpr int kJoints = 12;
+  RememberedWrite writes_[kJoints];
+  void ApplyPose();
   const engine::Quaternion& RunTurn(int slot, float x, float y, float z);
 
   void Rest();

@@ -100,6 +100,13 @@ TEST_F(CharacterPoseTest, TheFigureTakesTheServeStanceAndReachesWithTheArm) {
   engine::Transform* ballArm = player->body->transform()->Find("Hips/Spine/Chest/LeftUpperArm");
   ASSERT_NE(ballArm, nullptr);
   EXPECT_GT(engine::math::Angle(ballArm->localRotation(), engine::math::Identity), 20.f) << "the ball hand is held out";
+
+  // The stance asks the very same arm turn every frame; an arm turned from outside meanwhile is
+  // posed again at the next frame.
+  const engine::Quaternion held = ballArm->localRotation();
+  ballArm->set_localRotation(engine::math::Identity);
+  Step();
+  EXPECT_LT(engine::math::Angle(ballArm->localRotation(), held), 0.01f) << "the stance wins over the outside turn";
 }
 
 // A runner standing still asks for the very same leg turns frame after frame; once it runs the
