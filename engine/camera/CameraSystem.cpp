@@ -33,8 +33,10 @@ void CameraSystem::AfterLateUpdate() {
   const float dt = Time::deltaTime();
   for (Impulse& i : impulses_) i.age += dt;
   std::erase_if(impulses_, [](const Impulse& i) { return i.age >= i.duration; });
-  std::vector<VirtualCamera*> cams;
-  std::vector<CameraBrain*> brains;
+  std::vector<VirtualCamera*> cams = std::move(spareCams_);
+  std::vector<CameraBrain*> brains = std::move(spareBrains_);
+  cams.clear();
+  brains.clear();
   for (VirtualCamera* v : ObjectsWith<VirtualCamera>())
     if (v->gameObject()->activeInHierarchy() && v->enabled()) cams.push_back(v);
   for (CameraBrain* b : ObjectsWith<CameraBrain>())
@@ -42,6 +44,8 @@ void CameraSystem::AfterLateUpdate() {
   for (VirtualCamera* v : cams) v->UpdatePose(dt);
   const Vector3 shake = CurrentShake();
   for (CameraBrain* b : brains) b->UpdateBrain(dt, shake);
+  spareCams_ = std::move(cams);
+  spareBrains_ = std::move(brains);
 }
 
 }  // namespace engine

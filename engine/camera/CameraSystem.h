@@ -6,6 +6,9 @@
 
 namespace engine {
 
+class CameraBrain;
+class VirtualCamera;
+
 // Moves the virtual cameras and lets each brain drive its render camera, after LateUpdate.
 class CameraSystem final : public System {
  public:
@@ -23,6 +26,9 @@ class CameraSystem final : public System {
     float age;
   };
   std::vector<Impulse> impulses_;
+  // The frame's lists of live cameras and brains keep their storage from frame to frame.
+  std::vector<VirtualCamera*> spareCams_;
+  std::vector<CameraBrain*> spareBrains_;
 };
 
 }  // namespace engine
