@@ -222,7 +222,8 @@ float InputSystem::GamepadAxisValue(int axis) const {
 }
 
 void InputSystem::Evaluate() {
-  const ScriptedInput::Frame s = scripted_.Sample();
+  scripted_.Sample(sampled_);
+  const ScriptedInput::Frame& s = sampled_;
   for (const auto& k : s.keys) {
     keysDown_.insert(KeyName(k));
   }

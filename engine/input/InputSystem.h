@@ -68,6 +68,8 @@ class InputSystem final : public System {
   float GamepadAxisValue(int axis) const;
 
   ScriptedInput scripted_;
+  // This frame's scripted input, kept so that its maps and sets keep their storage.
+  ScriptedInput::Frame sampled_;
   std::vector<VirtualInputDevice*> devices_;
   std::vector<VirtualInputDevice*> reading_;  // this frame's devices that are not idle
   std::set<std::string> keysHeld_, keysDown_;

@@ -30,14 +30,15 @@ void ScriptedInput::Type(const std::string& text) { text_ += text; }
 void ScriptedInput::PressKey(const std::string& key) { keys_.insert(key); }
 void ScriptedInput::Clear() { *this = ScriptedInput{}; }
 
-ScriptedInput::Frame ScriptedInput::Sample() {
-  Frame f;
+void ScriptedInput::Sample(Frame& f) {
   f.axes = axes_;
   f.held = held_;
   for (const auto& b : pressOnce_) f.held.insert(b);
   f.pressed = pressOnce_;
   pressOnce_.clear();
+  f.keys.clear();
   f.keys.swap(keys_);
+  f.text.clear();
   f.text.swap(text_);
   f.pointerActive = pointerActive_;
   f.pointer = pointer_;
@@ -47,7 +48,6 @@ ScriptedInput::Frame ScriptedInput::Sample() {
   f.pointerHeld = pointerHeld_ || pointerDownQueued_;
   pointerDownQueued_ = false;
   pointerUpQueued_ = false;
-  return f;
 }
 
 }  // namespace engine

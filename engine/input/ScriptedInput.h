@@ -40,7 +40,9 @@ class ScriptedInput {
     bool pointerActive = false;
     Vector2 pointer{0};
   };
-  Frame Sample();
+  // Fills the frame in full; a frame kept from one sampling to the next keeps the storage of its
+  // maps and sets.
+  void Sample(Frame& f);
 
  private:
   std::map<std::string, float> axes_;

@@ -60,6 +60,31 @@ TEST_F(InputTest, AxesAreExactlyZeroAtRestAndButtonsGoDownOnce) {
 }
 
 // Keys by name drive the axes digitally (opposite keys cancel) and the buttons once per press.
+// Typed text and pressed keys from a script count in exactly one frame, however many frames
+// follow; a held axis stays until let go.
+TEST_F(InputTest, ScriptedTextAndKeysCountOnceAndHeldAxesStay) {
+  auto& script = Input::scripted();
+  script.Type("ab");
+  script.PressKey("Escape");
+  script.SetAxis("Horizontal", 0.5f);
+  Step();
+  EXPECT_EQ(Input::inputString(), "ab");
+  EXPECT_TRUE(Input::GetKeyDown("Escape"));
+  for (int frame = 0; frame < 3; ++frame) {
+    Step();
+    EXPECT_EQ(Input::inputString(), "") << frame;
+    EXPECT_FALSE(Input::GetKeyDown("Escape")) << frame;
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.5f) << frame;
+  }
+  script.Type("c");
+  Step();
+  EXPECT_EQ(Input::inputString(), "c");
+  script.SetAxis("Horizontal", 0.f);
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+  EXPECT_EQ(Input::inputString(), "");
+}
+
 TEST_F(InputTest, KeyboardDrivesTheNamedAxesAndButtons) {
   Step();
   Key("A", true);
