@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -62,9 +63,23 @@ Vector3 AiAim::GetPlayerTargetPosition(int i) const {
   return p;
 }
 
+bool AiAim::RingInputs::operator==(const RingInputs& o) const {
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  return count == o.count && use3D == o.use3D && clockwise == o.clockwise && same(planeNormal, o.planeNormal) &&
+         same(origin, o.origin) && same(radius, o.radius) && same(startAngle, o.startAngle) && same(turn, o.turn);
+}
+
 void AiAim::BuildRing() {
   // A count below zero (data the editor never checked) makes an empty ring, not a negative array.
   const int count = std::max(0, numberOfPoints);
+  const Vector3 origin = transform()->position();
+  const engine::Quaternion turn = transform()->rotation();
+  const RingInputs inputs{count, use3D, clockwise, planeNormal, origin, radius, startAngle, turn};
+  if (points_ && worldPoints_ && inputs == built_) {
+    UpdateTargetPoint();
+    return;
+  }
+  built_ = inputs;
   std::vector<Vector3> local(static_cast<size_t>(count));
   std::vector<Vector3> world(static_cast<size_t>(count));
   Vector3 e1(1, 0, 0), e2(0, 1, 0);
@@ -73,8 +88,6 @@ void AiAim::BuildRing() {
     if (e1 == Vector3(0)) e1 = NormalizedOrZero(glm::cross(planeNormal, engine::math::Forward));
     e2 = NormalizedOrZero(glm::cross(planeNormal, e1));
   }
-  const Vector3 origin = transform()->position();
-  const engine::Quaternion turn = transform()->rotation();
   for (int i = 0; i < count; ++i) {
     float degrees = static_cast<float>(i) * 360.f / static_cast<float>(count) + startAngle;
     if (!clockwise) degrees = -degrees;

@@ -70,6 +70,17 @@ class AiAim : public engine::Behaviour {
   void UpdateTargetPoint();
   std::optional<std::vector<engine::Vector3>> points_;
   std::optional<std::vector<engine::Vector3>> worldPoints_;
+  // What the ring was last built from: the same values bit for bit build the same ring, and a
+  // marker at rest rebuilds every frame.
+  struct RingInputs {
+    int count = -1;
+    bool use3D = false, clockwise = false;
+    engine::Vector3 planeNormal{0}, origin{0};
+    float radius = 0.f, startAngle = 0.f;
+    engine::Quaternion turn{1, 0, 0, 0};
+    bool operator==(const RingInputs& o) const;
+  };
+  RingInputs built_;
   engine::Vector3 targetPoint_{0};
   int currentTargetIndex_ = 0;
 };

@@ -42,6 +42,39 @@ TEST_F(AiAimTest, RingAndTargetIndexWrap) {
   EXPECT_EQ(log->Count(engine::LogType::Error), 0);
 }
 
+// A marker at rest keeps its ring; any change of what the ring is made from shows at the next
+// frame, the marker's parent moving it included.
+TEST_F(AiAimTest, TheRingFollowsEveryChangeOfItsMakings) {
+  auto* holder = engine::GameObject::Create("Holder")->transform();
+  aim->transform()->SetParent(holder, false);
+  Step(2);
+  const Vector3 first = aim->GetPoint(0);
+  EXPECT_NEAR(first.x, 2.f, 1e-5f);
+  struct Case {
+    const char* what;
+    void (*change)(AiAim*, engine::Transform*);
+    Vector3 point0;
+  };
+  const Case cases[] = {
+      {"parent moved", [](AiAim*, engine::Transform* h) { h->set_position({0, 0, 3}); }, {2, 0, 3}},
+      {"radius", [](AiAim* a, engine::Transform*) { a->radius = 1.f; }, {1, 0, 3}},
+      {"turned", [](AiAim* a, engine::Transform*) { a->transform()->set_localRotation(engine::math::Euler({0, 90, 0})); },
+       {0, 0, 2}},
+      {"start angle", [](AiAim* a, engine::Transform*) { a->startAngle = 90.f; }, {0, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    c.change(aim, holder);
+    Step();
+    const Vector3 p = aim->GetPoint(0);
+    EXPECT_NEAR(p.x, c.point0.x, 1e-4f) << c.what;
+    EXPECT_NEAR(p.y, c.point0.y, 1e-4f) << c.what;
+    EXPECT_NEAR(p.z, c.point0.z, 1e-4f) << c.what;
+  }
+  aim->numberOfPoints = 8;
+  Step();
+  EXPECT_EQ(aim->WorldPoints()->size(), 8u);
+}
+
 TEST_F(AiAimTest, HiddenMarkerKeepsItsRingUntilShown) {
   Step();
   aim->gameObject()->SetActive(false);
