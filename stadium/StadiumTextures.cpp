@@ -187,20 +187,17 @@ std::shared_ptr<engine::Texture2D> StadiumTextures::Make(const engine::Json& rec
     h = std::clamp((*size)[1].get<int>(), 1, kMaxSide);
   }
   const std::string pattern = recipe["pattern"].get<std::string>();
-  auto t = std::make_shared<engine::Texture2D>(w, h);
-  if (pattern == "seats") {
-    DrawSeats(*t, recipe);
-  } else if (pattern == "banner") {
-    DrawBanner(*t, recipe);
-  } else if (pattern == "billboard") {
-    DrawBillboard(*t, recipe);
-  } else if (pattern == "solid") {
-    t->Fill(Read(recipe, "color", engine::colors::White));
-  } else {
+  if (pattern != "seats" && pattern != "banner" && pattern != "billboard" && pattern != "solid") {
     engine::Log::Warning(fmt::format("Stadium texture: the pattern \"{}\" is unknown; none is drawn.", pattern));
     return nullptr;
   }
+  // Drawn at its first show: the court is dressed again at every point, and headless never shows it.
+  auto t = engine::Texture2D::Painted(w, h, [recipe, pattern](engine::Texture2D& p) {
+    if (pattern == "seats") DrawSeats(p, recipe);
+    else if (pattern == "banner") DrawBanner(p, recipe);
+    else if (pattern == "billboard") DrawBillboard(p, recipe);
+    else p.Fill(Read(recipe, "color", engine::colors::White));
+  }, true);
   t->name = recipe.contains("name") && recipe["name"].is_string() ? recipe["name"].get<std::string>() : pattern;
-  t->Apply(true);
   return t;
 }
