@@ -9,6 +9,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <LinearMath/btTransformUtil.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -129,6 +130,44 @@ btScalar PointTriangleDistance2(const btVector3& p, const btVector3& x0, const b
   return static_cast<btScalar>(dist);
 }
 
+// Whether p is so far from the triangle x0, b, c that the squared distance worked out above cannot
+// come out near zero, told from two cheap lower bounds of the distance: to the triangle's bounding
+// box, and (for a triangle that is not thin) to its plane. Far enough means the bound's square is
+// at least 1e-4 of the largest squared coordinate, plus 1e-6. The rounding of the bounds and of
+// the full computation (float dot products of vectors up to 2*sqrt(3) times that coordinate, summed
+// with coefficients (s + t + 1)^2 <= 4 in the triangle's inside, or float distances to points on
+// its edges) stays below a tenth of that, so the full result would be at least 7e-5 of the squared
+// coordinate plus 6e-7, far above the 1.2e-7 it is tested against.
+bool SurelyApart(const btVector3& p, const btVector3& x0, const btVector3& b, const btVector3& c) {
+  btScalar scale = 0, gap2 = 0, sum = 0;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar v = p[i], r = x0[i], s = b[i], t = c[i];
+    sum += v + r + s + t;
+    btScalar lo = r < s ? r : s, hi = r < s ? s : r;
+    lo = t < lo ? t : lo;
+    hi = t > hi ? t : hi;
+    const btScalar g = lo > v ? lo - v : (v > hi ? v - hi : btScalar(0));
+    gap2 += g * g;
+    const btScalar big = std::max(btFabs(v), std::max(btFabs(lo), btFabs(hi)));
+    scale = std::max(scale, big);
+  }
+  // An infinity or NaN anywhere (or a sum too large) leaves it to the full test.
+  if (!std::isfinite(sum) || !(scale < btScalar(1e15))) return false;
+  const btScalar scale2 = scale * scale;
+  const btScalar need = btScalar(1e-4) * scale2 + btScalar(1e-6);
+  if (gap2 >= need) return true;
+  const btVector3 n = Cross(b - x0, c - x0);
+  const btScalar n2 = n.length2();
+  if (!(n2 >= btScalar(1e-4) * scale2 * scale2)) return false;
+  const btScalar d = n.dot(p - x0);
+  return d * d >= need * n2;
+}
+
+// Whether p lies on the triangle as Bullet's test tells it (its squared distance near zero).
+bool OnTriangle(const btVector3& p, const btVector3& x0, const btVector3& b, const btVector3& c) {
+  return !SurelyApart(p, x0, b, c) && NearZero(PointTriangleDistance2(p, x0, b, c));
+}
+
 // The first pass's simplex: its points in the Minkowski difference, the last added at size-1.
 struct Simplex {
   btVector3 p[4];
@@ -162,7 +201,7 @@ int Triangle(Simplex& s, btVector3& dir) {
   const btVector3 A = s.p[s.size - 1];
   const btVector3 B = s.p[1];
   const btVector3 C = s.p[0];
-  if (NearZero(PointTriangleDistance2(kOrigin, A, B, C))) return 1;
+  if (OnTriangle(kOrigin, A, B, C)) return 1;
   if (Close(A, B) || Close(A, C)) return -1;
   const btVector3 AO = Scaled(A, -btScalar(1));
   const btVector3 AB = B - A;
@@ -205,11 +244,11 @@ int Tetrahedron(Simplex& s, btVector3& dir) {
   const btVector3 B = s.p[2];
   const btVector3 C = s.p[1];
   const btVector3 D = s.p[0];
-  if (NearZero(PointTriangleDistance2(A, B, C, D))) return -1;
-  if (NearZero(PointTriangleDistance2(kOrigin, A, B, C))) return 1;
-  if (NearZero(PointTriangleDistance2(kOrigin, A, C, D))) return 1;
-  if (NearZero(PointTriangleDistance2(kOrigin, A, B, D))) return 1;
-  if (NearZero(PointTriangleDistance2(kOrigin, B, C, D))) return 1;
+  if (OnTriangle(A, B, C, D)) return -1;
+  if (OnTriangle(kOrigin, A, B, C)) return 1;
+  if (OnTriangle(kOrigin, A, C, D)) return 1;
+  if (OnTriangle(kOrigin, A, B, D)) return 1;
+  if (OnTriangle(kOrigin, B, C, D)) return 1;
   const btVector3 AO = Scaled(A, -btScalar(1));
   const btVector3 AB = B - A;
   const btVector3 AC = C - A;
