@@ -414,7 +414,10 @@ struct Pair {
     if (!(len2 <= btScalar(1e30))) return false;  // also NaN
     switch (plain) {
       case Plain::BoxCapsule: {
-        if (!(len2 >= btScalar(2) * SIMD_EPSILON * SIMD_EPSILON && y * y >= len2 * btScalar(1e-20))) return false;
+        // With dir.y a zero the turned component is a zero too, both ends' products are zeros, and
+        // neither beats the other: the first end (up) stays, as it does in Bullet.
+        if (y != 0 && !(len2 >= btScalar(2) * SIMD_EPSILON * SIMD_EPSILON && y * y >= len2 * btScalar(1e-20)))
+          return false;
         onA = Corner(a.half, ta.getOrigin(), x, y, z);
         const btVector3& ob = tb.getOrigin();
         const btScalar end = y > 0 ? -b.halfHeight : b.halfHeight;
