@@ -40,7 +40,7 @@ class QualitySettingManager : public engine::Behaviour {
   // lowest level at a reduced resolution on a software renderer, else the ceiling's top rung.
   static engine::QualityRung StartingRung(const std::string& device, int ceilingLevel, const Remembered& remembered);
   // The resolution a software renderer starts at.
-  static constexpr float kSoftwareStartScale = 0.5f;
+  static constexpr float kSoftwareStartScale = 0.4f;
 
   void Awake() override;
   void Start() override;
