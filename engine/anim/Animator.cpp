@@ -328,11 +328,14 @@ void Animator::Evaluate(float dt) {
   FireEvents(state, from, stateTime_);
   if (Interrupted(generation)) return;
 
-  AnimatorStateInfo info = GetCurrentAnimatorStateInfo(0);
+  // The state's description is made only for behaviours to read (most states have none).
   auto& list = behaviours_[state_];
-  for (size_t i = 0; i < list.size(); ++i) {
-    list[i]->OnStateUpdate(*this, info, 0);
-    if (Interrupted(generation)) return;
+  if (!list.empty()) {
+    const AnimatorStateInfo info = GetCurrentAnimatorStateInfo(0);
+    for (size_t i = 0; i < list.size(); ++i) {
+      list[i]->OnStateUpdate(*this, info, 0);
+      if (Interrupted(generation)) return;
+    }
   }
 
   Vector3 local = state.rootMotion.velocity;
