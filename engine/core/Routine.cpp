@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -199,6 +200,8 @@ void Routines::RunEndOfFrame() {
 void Routines::Collect() {
   if (S().depth > 0) return;
   auto& list = S().list;
+  // Most frames end none: then the list stays exactly as it is.
+  if (std::none_of(list.begin(), list.end(), [](const auto& s) { return s->finished() && !s->running; })) return;
   std::vector<std::shared_ptr<RoutineState>> dead;
   size_t keep = 0;
   for (size_t i = 0; i < list.size(); ++i) {
