@@ -191,7 +191,7 @@ std::shared_ptr<engine::Texture2D> StadiumTextures::Make(const engine::Json& rec
     engine::Log::Warning(fmt::format("Stadium texture: the pattern \"{}\" is unknown; none is drawn.", pattern));
     return nullptr;
   }
-  // Drawn at its first show: the court is dressed again at every point, and headless never shows it.
+  // Drawn at its first show: headless never shows it, and the first point's dressing does not wait for it.
   auto t = engine::Texture2D::Painted(w, h, [recipe, pattern](engine::Texture2D& p) {
     if (pattern == "seats") DrawSeats(p, recipe);
     else if (pattern == "banner") DrawBanner(p, recipe);

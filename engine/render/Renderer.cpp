@@ -167,9 +167,7 @@ struct Renderer::Impl {
   double budget = 1.0 / 60.0;
   double cap = 0;
   Clock::time_point frameStart{};
-  // The code mapped before the window opened (what the driver brings is the rest), and the
-  // telling of the rest to hold only what runs.
-  std::vector<driver_code::Mapping> codeBefore;
+  // The telling of the code the driver brought to hold only what runs.
   std::future<std::size_t> codeTrim;
   long long framesDrawn = 0;
   double lastFrameSeconds = 0;
@@ -628,7 +626,8 @@ bool Renderer::Open(const WindowOptions& options) {
   if (impl_->window) return true;
   // The GUI's fonts bake while the window and its driver come up.
   if (!Run::Find<GuiContext>()) GuiContext::PrepareFonts();
-  impl_->codeBefore = driver_code::Current();
+  // The code mapped before the window opens: what the driver brings is the rest.
+  std::vector<driver_code::Mapping> codeBefore = driver_code::Current();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Error(fmt::format("Could not start the video system: {}", SDL_GetError()));
     return false;
@@ -677,7 +676,7 @@ bool Renderer::Open(const WindowOptions& options) {
   impl_->software = IsSoftwareRenderer(impl_->device);
   // Reading what is mapped takes a while (~15 ms): on a thread of its own, while the shaders,
   // the GUI and the first scene are made.
-  impl_->codeTrim = std::async(std::launch::async, [before = std::move(impl_->codeBefore)] {
+  impl_->codeTrim = std::async(std::launch::async, [before = std::move(codeBefore)] {
     return driver_code::MapOnlyPagesThatRun(before);
   });
   // A software renderer has no display refresh to follow (and may not block in the swap even
