@@ -168,19 +168,27 @@ struct PhysicsWorld::Entry {
   // Whether Bullet's broadphase holds the bounds its last full bounds update worked out at the
   // object's present placement (only for objects without a body: Bullet never moves those).
   bool boundsFresh = false;
+  // Whether those bounds were found to lie in the object's tree leaf since Bullet last updated it:
+  // until it updates them again (the object placed again), restaging needs no new check.
+  bool restageChecked = false;
   // MainBodyFor's answer, valid while mainBodyAt is the world's current answer stamp.
   Rigidbody* mainBody = nullptr;
   std::uint64_t mainBodyAt = 0;
-  // Whether a contact notice to it reaches a listener, valid for the structure and hierarchy
-  // versions it was worked out at.
-  mutable bool heard = false;
-  mutable std::uint64_t heardStructure = 0;
-  mutable std::uint64_t heardHierarchy = 0;
+  // Whether it is quiet in a contact: no simulated body and no listener hearing its notices. Valid
+  // for the structure and hierarchy versions it was worked out at, and until it is built again.
+  mutable bool quiet = false;
+  mutable std::uint64_t quietStructure = 0;
+  mutable std::uint64_t quietHierarchy = 0;
   // A trigger's tests of the last step against colliders without a body, and its bounds as worked
   // out at placement boundsPose.
   std::vector<TriggerTest> triggerTests;
   btDbvtVolume triggerBounds;
   std::uint64_t boundsPose = ~0ull;
+  // Bullet's contact breaking threshold of the shape, as worked out for shape breakingShape with
+  // the default threshold breakingDefault.
+  btScalar breaking = 0;
+  btScalar breakingDefault = 0;
+  const btCollisionShape* breakingShape = nullptr;
 };
 
 namespace {
@@ -199,6 +207,7 @@ class StepDispatcher final : public btCollisionDispatcher {
   // only matters to listeners: with none on either side it is left out, and a listener that
   // comes later hears it begin. Two objects without a body only touch when their transforms move
   // them: while neither moved, the contact worked out before still holds.
+  // Most pairs have a trigger in them: those leave before anything else is set up.
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* a = static_cast<const PhysicsWorld::Entry*>(
         static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
@@ -206,29 +215,41 @@ class StepDispatcher final : public btCollisionDispatcher {
         static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
     if (a && b) {
       if (a->trigger || b->trigger) return;
-      if (!Simulated(*a) && !Simulated(*b) && !Heard(*a) && !Heard(*b)) {
+      if (Quiet(*a) && Quiet(*b)) {
         ForgetContacts(pair);
         return;
       }
+    }
+    NearPair(pair, dispatcher, info, a, b);
+  }
+  [[gnu::noinline]] static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                         const btDispatcherInfo& info, const PhysicsWorld::Entry* a,
+                                         const PhysicsWorld::Entry* b) {
+    if (a && b) {
       const std::uint64_t now = static_cast<StepDispatcher&>(dispatcher).narrowPhase;
       if (!a->body && !b->body && pair.m_algorithm && a->placedAt < now && b->placedAt < now) return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
   }
-  static bool Simulated(const PhysicsWorld::Entry& e) { return e.body && !e.body->isKinematic; }
-  static bool Heard(const PhysicsWorld::Entry& e) {
-    if (!e.ref) return false;
-    if (e.heardStructure != World::structureVersion() || e.heardHierarchy != World::hierarchyStamp()) {
-      e.heard = engine::Heard(e.collider);
-      e.heardStructure = World::structureVersion();
-      e.heardHierarchy = World::hierarchyStamp();
-    }
-    return e.heard;
+  // A body's kinematic flag is seen at every step's sync, which builds the entry again when it
+  // moved, so within a step it is what it was when the entry was built.
+  static bool Quiet(const PhysicsWorld::Entry& e) {
+    if (e.quietStructure != World::structureVersion() || e.quietHierarchy != World::hierarchyStamp()) [[unlikely]]
+      WorkOutQuiet(e);
+    return e.quiet;
+  }
+  [[gnu::noinline]] static void WorkOutQuiet(const PhysicsWorld::Entry& e) {
+    const bool simulated = e.body && !e.body->isKinematic;
+    e.quiet = !simulated && !(e.ref && engine::Heard(e.collider));
+    e.quietStructure = World::structureVersion();
+    e.quietHierarchy = World::hierarchyStamp();
   }
   static void ForgetContacts(btBroadphasePair& pair) {
-    if (!pair.m_algorithm) return;
+    if (pair.m_algorithm) ForgetManifolds(*pair.m_algorithm);
+  }
+  [[gnu::noinline]] static void ForgetManifolds(btCollisionAlgorithm& algorithm) {
     btManifoldArray manifolds;
-    pair.m_algorithm->getAllContactManifolds(manifolds);
+    algorithm.getAllContactManifolds(manifolds);
     for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
   }
 };
@@ -360,7 +381,8 @@ class StepWorld final : public btDiscreteDynamicsWorld {
       auto* e = static_cast<PhysicsWorld::Entry*>(object->getUserPointer());
       if (e && e->boundsFresh) {
         auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
-        if (Restage(proxy)) continue;
+        if (Restage(proxy, e->restageChecked)) continue;
+        e->restageChecked = false;
         const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
         m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
       } else {
@@ -375,11 +397,16 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   // leaf, leaves its trees and pairs as they are and only moves the object to the current stage,
   // at the head of that stage's list, and counts the call: that bookkeeping is done here directly.
   // Anything else (the object in the fixed set, bounds outside the leaf, a NaN) takes the full call.
-  bool Restage(btDbvtProxy* proxy) {
+  // Only the broadphase's update of this very object changes its leaf's volume or its bounds (tree
+  // rebalancing moves inner nodes only), so a check passed once holds until the object is placed.
+  bool Restage(btDbvtProxy* proxy, bool& checked) {
     auto* broadphase = static_cast<btDbvtBroadphase*>(m_broadphasePairCache);
     if (!proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
-    const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-    if (!Intersect(proxy->leaf->volume, bounds) || !proxy->leaf->volume.Contain(bounds)) return false;
+    if (!checked) {
+      const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+      if (!Intersect(proxy->leaf->volume, bounds) || !proxy->leaf->volume.Contain(bounds)) return false;
+      checked = true;
+    }
     ++broadphase->m_updates_call;
     btDbvtProxy*& from = broadphase->m_stageRoots[proxy->stage];
     if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
@@ -500,6 +527,7 @@ void PhysicsWorld::Unlink(Entry& e) {
   e.shape.reset();
   e.body = nullptr;
   e.built = false;
+  e.quietStructure = 0;
 }
 
 Rigidbody* PhysicsWorld::MainBodyFor(Collider* c) const {
@@ -600,6 +628,7 @@ void PhysicsWorld::PlaceFromTransform(Entry& e) {
   }
   // Bullet's own placement of a new object gives it narrower bounds than its step would.
   e.boundsFresh = false;
+  e.restageChecked = false;
   if (e.object->getBroadphaseHandle()) {
     world_->updateSingleAabb(e.object.get());
     e.boundsFresh = !e.body;
@@ -734,6 +763,69 @@ void PhysicsWorld::WriteBack() {
 }
 
 namespace {
+// The shape's contact breaking threshold, as a new manifold of Bullet's dispatcher works it out.
+btScalar BreakingThreshold(const btCollisionShape* shape) {
+  return shape->getContactBreakingThreshold(gContactBreakingThreshold);
+}
+
+btScalar BreakingThreshold(PhysicsWorld::Entry& e) {
+  const btCollisionShape* shape = e.object->getCollisionShape();
+  if (e.breakingShape != shape || !(e.breakingDefault == gContactBreakingThreshold)) {
+    e.breaking = BreakingThreshold(shape);
+    e.breakingDefault = gContactBreakingThreshold;
+    e.breakingShape = shape;
+  }
+  return e.breaking;
+}
+
+// What a contact test of Bullet's world (closest-point pass, no distance threshold) reports
+// through its callback for the objects a and b: whether it reports a point, and the point's
+// depth. The test builds the pair's closest-point algorithm with a manifold of its own, runs it
+// once and takes both down again, leaving nothing behind; for two spheres and for a box against a
+// sphere or capsule its answer is worked out here with the algorithm's own steps. breakA and
+// breakB are the shapes' contact breaking thresholds. False when the test itself must be run.
+bool QuickPairTest(const btCollisionDispatcher& dispatcher, const btCollisionObject& a, const btCollisionObject& b,
+                   btScalar breakA, btScalar breakB, bool& found, btScalar& depth) {
+  const btCollisionShape* shapeA = a.getCollisionShape();
+  const btCollisionShape* shapeB = b.getCollisionShape();
+  const int typeA = shapeA->getShapeType(), typeB = shapeB->getShapeType();
+  if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) {
+    const btVector3 diff = a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin();
+    const btScalar len = diff.length();
+    const btScalar radiusA = static_cast<const btSphereShape*>(shapeA)->getRadius();
+    const btScalar radiusB = static_cast<const btSphereShape*>(shapeB)->getRadius();
+    found = !(len > (radiusA + radiusB + btScalar(0)));
+    if (found) depth = len - (radiusA + radiusB);
+    return true;
+  }
+  const auto round = [](int type) { return type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE; };
+  if (!((typeA == BOX_SHAPE_PROXYTYPE && round(typeB)) || (round(typeA) && typeB == BOX_SHAPE_PROXYTYPE))) return false;
+  const auto* convexA = static_cast<const btConvexShape*>(shapeA);
+  const auto* convexB = static_cast<const btConvexShape*>(shapeB);
+  const btScalar breaking = (dispatcher.getDispatcherFlags() & btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+                                ? btMin(breakA, breakB)
+                                : gContactBreakingThreshold;
+  btGjkPairDetector::ClosestPointInput input;
+  input.m_maximumDistanceSquared = convexA->getMargin() + convexB->getMargin() + breaking + btScalar(0);
+  input.m_maximumDistanceSquared *= input.m_maximumDistanceSquared;
+  input.m_transformA = a.getWorldTransform();
+  input.m_transformB = b.getWorldTransform();
+  struct Report final : btDiscreteCollisionDetectorInterface::Result {
+    bool found = false;
+    btScalar depth = 0;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar d) override {
+      found = true;
+      depth = d;
+    }
+  } report;
+  if (!detail::SearchBoxAndRound(convexA, convexB, input, report)) return false;
+  found = report.found;
+  depth = report.depth;
+  return true;
+}
+
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 PairKey Key(std::uint64_t a, std::uint64_t b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 
@@ -845,8 +937,8 @@ class TriggerCandidates {
 // answer for two colliders without a body depends only on their shapes and placements, and a
 // test leaves nothing behind in the world, so while neither was placed again last step's answer
 // is taken instead of testing again (zones lying still on the court are most of the tests).
-void TriggerOverlaps(TriggerCandidates& candidates, btCollisionWorld& world, PhysicsWorld::Entry& trigger,
-                     OverlapCollector& cb) {
+void TriggerOverlaps(TriggerCandidates& candidates, btCollisionWorld& world, const btCollisionDispatcher& dispatcher,
+                     PhysicsWorld::Entry& trigger, OverlapCollector& cb) {
   btCollisionObject* self = trigger.object.get();
   if (trigger.boundsPose != trigger.pose) {
     btVector3 lo, hi;
@@ -874,7 +966,14 @@ void TriggerOverlaps(TriggerCandidates& candidates, btCollisionWorld& world, Phy
       }
     }
     const size_t before = cb.found.size();
-    world.contactPairTest(self, other.object, cb);
+    bool found = false;
+    btScalar depth = 0;
+    if (QuickPairTest(dispatcher, *self, *other.object, BreakingThreshold(trigger), BreakingThreshold(*e), found, depth)) {
+      if (found && !(depth > kTouchTolerance) && std::find(cb.found.begin(), cb.found.end(), e) == cb.found.end())
+        cb.found.push_back(e);
+    } else {
+      world.contactPairTest(self, other.object, cb);
+    }
     if (still) tests.push_back({e->id, e->pose, trigger.pose, cb.found.size() > before});
   });
   trigger.triggerTests.assign(tests.begin(), tests.end());
@@ -923,7 +1022,7 @@ void PhysicsWorld::DispatchTriggers() {
     cb.selfObject = c->gameObject();
     cb.mask = Physics::CollisionMask(e->layer);
     cb.found.clear();
-    TriggerOverlaps(candidates, *world_, *e, cb);
+    TriggerOverlaps(candidates, *world_, *dispatcher_, *e, cb);
     for (Entry* other : cb.found) touches.push_back({Key(e->id, other->id), c, other->collider});
   }
   InsertionSort(touches, [](const Touch& x, const Touch& y) { return x.key < y.key; });
@@ -1260,8 +1359,10 @@ struct StartOverlap : btCollisionWorld::ContactResultCallback {
 // leaves whose volume meets the probe's bounds (a meeting leaf has every ancestor meet) and runs
 // the closest-point pass on those the filter accepts, which is what a pair test does.
 template <class Entries>
-void StartOverlapInEntryOrder(const Entries& entries, btCollisionWorld& world, btCollisionObject& probe,
-                              StartOverlap& overlap) {
+void StartOverlapInEntryOrder(const Entries& entries, btCollisionWorld& world, const btCollisionDispatcher& dispatcher,
+                              btCollisionObject& probe, StartOverlap& overlap) {
+  btScalar probeBreaking = 0;
+  bool probeBreakingKnown = false;
   btVector3 lo, hi;
   probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
@@ -1271,7 +1372,19 @@ void StartOverlapInEntryOrder(const Entries& entries, btCollisionWorld& world, b
     // Triggers and layers off the mask would be turned away by the filter below anyway.
     if (!proxy || !proxy->leaf || e->trigger || (LayerMask::Bit(e->layer) & overlap.filter.mask) == 0) continue;
     if (!Intersect(proxy->leaf->volume, bounds) || !overlap.needsCollision(proxy)) continue;
-    world.contactPairTest(&probe, object, overlap);
+    if (!probeBreakingKnown) {
+      probeBreaking = BreakingThreshold(probe.getCollisionShape());
+      probeBreakingKnown = true;
+    }
+    bool found = false;
+    btScalar depth = 0;
+    if (QuickPairTest(dispatcher, probe, *object, probeBreaking, BreakingThreshold(*e), found, depth)) {
+      if (found && !(depth > -kStartOverlapDepth) &&
+          std::find(overlap.found.begin(), overlap.found.end(), object) == overlap.found.end())
+        overlap.found.push_back(object);
+    } else {
+      world.contactPairTest(&probe, object, overlap);
+    }
   }
 }
 
@@ -1320,7 +1433,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   StartOverlap overlap;
   overlap.filter = QueryFilter{mask, nullptr};
   overlap.probe = &probe;
-  StartOverlapInEntryOrder(entries_, *world_, probe, overlap);
+  StartOverlapInEntryOrder(entries_, *world_, *dispatcher_, probe, overlap);
 
   btTransform end = start;
   end.setOrigin(Bt(origin + d * length));

@@ -107,9 +107,13 @@ TEST_F(PhysicsTest, CastStartingInsideAWallIgnoresThatWallButNotTheNextOne) {
   EXPECT_FALSE(Physics::SphereCast(sunk, r, {0, 0, -1}, hit, 0.5f, LayerMask(Physics::AllLayers)));
   ASSERT_TRUE(Physics::SphereCast(sunk, r, {0, 0, 1}, hit, 5.f, LayerMask(Physics::AllLayers)));
   EXPECT_EQ(hit.collider, far);
-  // A sphere that only grazes the floor at its start still lands on it.
+  // A sphere that only grazes the floor at its start still lands on it, even a hair sunk in; one
+  // sunk deeper is left to leave it.
   ASSERT_TRUE(Physics::SphereCast({2, r + 5e-5f, 2}, r, {0, -1, 0}, hit, 0.01f, LayerMask(Physics::AllLayers)));
   EXPECT_EQ(hit.collider, floor);
+  ASSERT_TRUE(Physics::SphereCast({2, r - 5e-5f, 2}, r, {0, -1, 0}, hit, 0.01f, LayerMask(Physics::AllLayers)));
+  EXPECT_EQ(hit.collider, floor);
+  EXPECT_FALSE(Physics::SphereCast({2, r - 1e-3f, 2}, r, {0, -1, 0}, hit, 0.01f, LayerMask(Physics::AllLayers)));
 }
 
 TEST_F(PhysicsTest, QueriesSeeObjectsMovedByTheirTransformAtOnce) {
@@ -381,6 +385,70 @@ TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorReport) {
 // Objects without a body touch only as their transforms place them: a contact holds, step after
 // step, while neither moves, and ends as soon as one is moved away.
 // A zone hears what enters it on each layer it sees, and nothing on the layers it ignores.
+// Where a zone's edge lies for each kind of collider: a round zone meets a ball only once they
+// overlap, a box zone counts anything within a tenth of a millimetre of its faces.
+TEST_F(PhysicsTest, ZonesFeelCollidersRightAtTheirEdge) {
+  struct Case {
+    const char* what;
+    bool roundZone;
+    int shape;  // 0 ball (radius 0.1), 1 upright capsule (radius 0.2), 2 box (0.2 across)
+    float gap;  // between the two surfaces along x; negative overlaps
+    bool enters;
+  };
+  const Case cases[] = {
+      {"ball overlapping a round zone", true, 0, -1e-3f, true},
+      {"ball a hair off a round zone", true, 0, 5e-5f, false},
+      {"ball clear of a round zone", true, 0, 1e-2f, false},
+      {"ball sunk into a box zone", false, 0, -1e-2f, true},
+      {"ball a hair off a box zone", false, 0, 5e-5f, true},
+      {"ball just off a box zone", false, 0, 3e-4f, false},
+      {"capsule a hair off a box zone", false, 1, 5e-5f, true},
+      {"capsule just off a box zone", false, 1, 3e-4f, false},
+      {"capsule beside a round zone", true, 1, -1e-2f, true},
+      {"box in a round zone", true, 2, -1e-2f, true},
+      {"box clear of a round zone", true, 2, 1e-2f, false},
+  };
+  // Each case 10 m from the others.
+  std::vector<Recorder*> ears;
+  float z = 0;
+  for (const Case& c : cases) {
+    auto* zoneObject = GameObject::Create("Zone");
+    zoneObject->transform()->set_position({0, 0, z});
+    zoneObject->set_layer(kZone);
+    Collider* zone = nullptr;
+    float zoneHalf = 0;
+    if (c.roundZone) {
+      auto* s = zoneObject->AddComponent<SphereCollider>();
+      s->radius = zoneHalf = 0.5f;
+      zone = s;
+    } else {
+      auto* b = zoneObject->AddComponent<BoxCollider>();
+      b->size = {2, 2, 2};
+      zoneHalf = 1;
+      zone = b;
+    }
+    zone->isTrigger = true;
+    ears.push_back(zoneObject->AddComponent<Recorder>());
+    auto* other = GameObject::Create("Other");
+    other->set_layer(kBall);
+    float otherHalf = 0;
+    if (c.shape == 0) {
+      other->AddComponent<SphereCollider>()->radius = otherHalf = 0.1f;
+    } else if (c.shape == 1) {
+      auto* capsule = other->AddComponent<CapsuleCollider>();
+      capsule->radius = otherHalf = 0.2f;
+      capsule->height = 1.f;
+    } else {
+      other->AddComponent<BoxCollider>()->size = Vector3(otherHalf = 0.1f) * 2.f;
+    }
+    other->transform()->set_position({zoneHalf + otherHalf + c.gap, 0.f, z});
+    z += 10;
+  }
+  Step(2);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(ears[i]->Count("enter:Other"), cases[i].enters ? 1 : 0) << cases[i].what;
+}
+
 TEST_F(PhysicsTest, TriggerHearsEveryLayerItSees) {
   constexpr int kOther = 13;
   Physics::IgnoreLayerCollision(kZone, kFloor);
