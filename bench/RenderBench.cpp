@@ -52,7 +52,8 @@ void RunMatch(benchmark::State& state, int level) {
   const auto dir = std::filesystem::temp_directory_path() / "pickleball_bench_render";
   // BENCH_RENDER_WARMUP and BENCH_RENDER_SECONDS set the seconds before and of the measuring
   // (past about 10 s of warm-up the match is in play, not at the controls guide); BENCH_SCALE
-  // holds a fixed level at another scene resolution.
+  // holds a fixed level at another scene resolution; BENCH_RENDER_DUMP=file writes every measured
+  // frame's milliseconds, a line each, to see where the slow ones fall.
   auto seconds = [](const char* name, double otherwise) {
     const char* v = std::getenv(name);
     return v ? std::atof(v) : otherwise;
@@ -111,6 +112,10 @@ void RunMatch(benchmark::State& state, int level) {
     if (const char* shots = std::getenv("BENCH_RENDER_SHOTS")) {
       renderer.RequestScreenshot(fmt::format("{}/{}.png", shots, level < 0 ? std::string("adaptive") : QualitySettings::current().name));
       Loop::Frame(1.0 / 60.0);
+    }
+    if (const char* dump = std::getenv("BENCH_RENDER_DUMP")) {
+      std::ofstream out(dump);
+      for (double f : frames) out << f * 1000 << "\n";
     }
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());

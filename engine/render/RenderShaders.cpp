@@ -135,7 +135,8 @@ void main() {
 }
 )";
 
-// Copies the scene, or blurs it along one axis weighted by how far each pixel is from the focus.
+// Copies the scene, blurs it along one axis weighted by how far each pixel is from the focus, or
+// veils it (blended).
 const char* kPostFs = R"(
 in vec2 vUv;
 uniform sampler2D uColor;
@@ -148,6 +149,7 @@ uniform float uNear;
 uniform float uFar;
 uniform float uFocus;
 uniform float uRange;
+uniform float uVeil;
 out vec4 fragColor;
 float Blur(vec2 uv) {
   float z = texture(uDepth, uv).r * 2.0 - 1.0;
@@ -156,6 +158,7 @@ float Blur(vec2 uv) {
 }
 void main() {
   if (uMode == 0) { fragColor = vec4(texture(uColor, vUv).rgb, 1.0); return; }
+  if (uMode == 3) { fragColor = vec4(0.0, 0.0, 0.0, uVeil); return; }
   float amount = Blur(vUv);
   vec3 sum = vec3(0.0);
   float weight = 0.0;
@@ -285,6 +288,7 @@ void Locate(PostShader& p, GLuint program) {
   p.farPlane = At(p.program, "uFar");
   p.focus = At(p.program, "uFocus");
   p.range = At(p.program, "uRange");
+  p.veil = At(p.program, "uVeil");
   glUseProgram(p.program);
   glUniform1i(p.color, 0);
   glUniform1i(p.sharp, 1);

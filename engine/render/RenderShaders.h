@@ -20,10 +20,10 @@ struct DepthShader {
   GLint model = -1, lightViewProj = -1;
 };
 
-// A full-screen pass: a copy, or one axis of the depth-of-field blur.
+// A full-screen pass: a copy, one axis of the depth-of-field blur, or a black veil.
 struct PostShader {
   GLuint program = 0;
-  GLint color = -1, sharp = -1, depth = -1, mode = -1, step = -1, taps = -1;
+  GLint color = -1, sharp = -1, depth = -1, mode = -1, step = -1, taps = -1, veil = -1;
   GLint nearPlane = -1, farPlane = -1, focus = -1, range = -1;
 };
 

@@ -38,6 +38,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/AdaptiveQuality.h"
 #include "engine/render/DriverCode.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/CustomRenderable.h"
 #include "engine/render/GuiContext.h"
 #include "engine/render/Light.h"
@@ -158,6 +159,10 @@ struct Renderer::Impl {
   int releaseAfterFrames = -1;
   const Material* boundMaterial = nullptr;
 
+  // How opaque the black veil over this frame's 3D picture is, and who says.
+  std::function<float()> veilSource;
+  float veil = 0.f;
+
   // Frame pacing.
   using Clock = std::chrono::steady_clock;
   std::string device;
@@ -167,6 +172,8 @@ struct Renderer::Impl {
   double budget = 1.0 / 60.0;
   double cap = 0;
   Clock::time_point frameStart{};
+  // When the frame being made is due on the limiter's grid.
+  Clock::time_point frameDue{};
   // The telling of the code the driver brought to hold only what runs.
   std::future<std::size_t> codeTrim;
   long long framesDrawn = 0;
@@ -616,6 +623,21 @@ struct Renderer::Impl {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glActiveTexture(GL_TEXTURE0);
   }
+
+  // Over what the bound target holds, in its viewport.
+  void DrawVeil() {
+    if (veil <= 0.f) return;
+    const render_gl::PostShader& p = shaders.post;
+    glUseProgram(p.program);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1i(p.mode, 3);
+    glUniform1f(p.veil, veil);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+  }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -690,6 +712,7 @@ bool Renderer::Open(const WindowOptions& options) {
   if (SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 360)
     impl_->budget = 1.0 / mode.refresh_rate;
   impl_->frameStart = Impl::Clock::now();
+  impl_->frameDue = impl_->frameStart + std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(impl_->budget));
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);
   Screen::SetSize(w, h);
@@ -755,6 +778,7 @@ void Renderer::Close() {
 std::string Renderer::deviceName() const { return impl_->window ? impl_->device : std::string(); }
 bool Renderer::isSoftwareRenderer() const { return impl_->window && impl_->software; }
 double Renderer::frameBudget() const { return impl_->budget; }
+void Renderer::SetVeilSource(std::function<float()> source) { impl_->veilSource = std::move(source); }
 void Renderer::SetFrameRateCap(double framesPerSecond) { impl_->cap = framesPerSecond > 0 ? framesPerSecond : 0; }
 bool Renderer::vsyncActive() const { return impl_->window && impl_->vsync; }
 long long Renderer::framesDrawn() const { return impl_->framesDrawn; }
@@ -779,6 +803,7 @@ void Renderer::Render() {
   SDL_GL_GetDrawableSize(r.window, &w, &h);
   Screen::SetSize(w, h);
 
+  r.veil = r.veilSource ? std::clamp(r.veilSource(), 0.f, 1.f) : 0.f;
   const QualityLevel& q = QualitySettings::current();
   r.cache.SetFiltering(q.trilinear, q.anisotropy);
   // From the second frame on (the first shows the first scene as soon as it can).
@@ -868,6 +893,7 @@ void Renderer::Render() {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, w, h);
       r.DrawCamera(*cam, items, lightVP, shadows, lightDir, lightColor);
+      r.DrawVeil();
       continue;
     }
     // The resolved target keeps a depth texture only for the blur, or to draw into when there
@@ -895,6 +921,7 @@ void Renderer::Render() {
         glViewport(0, 0, w, h);
       }
       r.PostPass(2, r.blurA.color, r.scene.color, r.scene.depth, Vector2(0, step / static_cast<float>(sh)), q.dofSamples, *cam, dof.get());
+      r.DrawVeil();
       if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.blurB.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -903,6 +930,11 @@ void Renderer::Render() {
     } else {
       r.blurA.Free();
       r.blurB.Free();
+      if (r.veil > 0.f) {
+        glBindFramebuffer(GL_FRAMEBUFFER, r.scene.fbo);
+        glViewport(0, 0, sw, sh);
+        r.DrawVeil();
+      }
       glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scene.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, sw == w && sh == h ? GL_NEAREST : GL_LINEAR);
@@ -929,7 +961,10 @@ void Renderer::EndOfFrame() {
       const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(r.budget));
       if (Impl::Clock::now() < due) std::this_thread::sleep_until(due);
     }
-    if (held) r.frameStart = Impl::Clock::now();
+    if (held) {
+      r.frameStart = Impl::Clock::now();
+      r.frameDue = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(r.budget));
+    }
     return;
   }
   if (!r.shots.empty()) {
@@ -955,6 +990,7 @@ void Renderer::EndOfFrame() {
   if (held) {
     // Drawn for a screenshot only: the last frame stays on the screen.
     r.frameStart = Impl::Clock::now();
+    r.frameDue = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(Seconds(r.budget));
     return;
   }
   const auto beforeSwap = Impl::Clock::now();
@@ -966,14 +1002,11 @@ void Renderer::EndOfFrame() {
   if (++r.framesDrawn == 1) Log::Info(fmt::format("First frame drawn {:.0f} ms after launch", MillisecondsSinceLaunch()));
   if (r.limit) {
     const double wait = r.cap > 0 ? std::max(r.budget, 1.0 / r.cap) : r.budget * (r.vsync ? 0.9 : 1.0);
-    const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(Seconds(wait));
-    if (now < due) {
-      std::this_thread::sleep_until(due);
-      // The next frame counts from when this one was due, so the sleep's lateness does not add
-      // up frame after frame and the rate holds the budget exactly.
-      r.frameStart = due;
-      return;
-    }
+    const auto pace = PaceAfterFrame(r.frameDue, now, std::chrono::duration_cast<Impl::Clock::duration>(Seconds(wait)));
+    if (pace.sleep) std::this_thread::sleep_until(pace.sleepUntil);
+    r.frameStart = pace.nextStart;
+    r.frameDue = pace.nextDue;
+    return;
   }
   r.frameStart = now;
 }

@@ -80,6 +80,11 @@ class Renderer final : public System {
   void SetFrameRateCap(double framesPerSecond);
   // Frames drawn and shown since the window opened.
   long long framesDrawn() const;
+  // A black veil over the whole 3D picture, laid on at the picture's own resolution before it is
+  // scaled to the window: the UI folds its full-screen dimming backdrops into it, since on a
+  // software renderer every pixel drawn into the window is dear. The source is asked how opaque
+  // (0 for none) once in each frame that draws, before the picture is finished.
+  void SetVeilSource(std::function<float()> source);
   // Busy seconds of the last frame drawn: the whole frame from the end of the previous one,
   // less any wait for the display or the frame limiter.
   double lastFrameSeconds() const;

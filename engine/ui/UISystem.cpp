@@ -85,6 +85,38 @@ ImU32 ToImColor(const Color& c) {
   return IM_COL32(static_cast<int>(math::Clamp01(c.r) * 255.f + 0.5f), static_cast<int>(math::Clamp01(c.g) * 255.f + 0.5f),
                   static_cast<int>(math::Clamp01(c.b) * 255.f + 0.5f), static_cast<int>(math::Clamp01(c.a) * 255.f + 0.5f));
 }
+
+// A flat black picture over the whole screen (a backdrop dimming what lies under a popup): how
+// opaque it is drawn, or 0 for anything else.
+float BackdropOpacity(const Graphic* g) {
+  const auto* img = dynamic_cast<const Image*>(g);
+  if (!img || img->type != Image::Type::Simple || img->cornerRadius != 0.f || (img->sprite && img->sprite->texture)) return 0.f;
+  const Color c = g->EffectiveColor();
+  if (c.r > 0.f || c.g > 0.f || c.b > 0.f || c.a <= 0.f || OnWorldCanvas(g->transform())) return 0.f;
+  const Rect rr = g->rectTransform()->ScreenRect();
+  if (rr.x > 0.f || rr.y > 0.f || rr.x + rr.width < static_cast<float>(Screen::width()) ||
+      rr.y + rr.height < static_cast<float>(Screen::height()))
+    return 0.f;
+  // As the drawn colour would hold it.
+  return static_cast<float>(static_cast<int>(math::Clamp01(c.a) * 255.f + 0.5f)) / 255.f;
+}
+
+// For each graphic of a draw list, what is left of its colour under the backdrops drawn over
+// it (a backdrop itself: 0, it is not drawn); returns what is left of the 3D picture.
+float UnderBackdrops(const std::vector<Graphic*>& list, std::vector<float>& left) {
+  left.assign(list.size(), 1.f);
+  float over = 1.f;
+  for (size_t i = list.size(); i-- > 0;) {
+    const float a = BackdropOpacity(list[i]);
+    if (a > 0.f) {
+      left[i] = 0.f;
+      over *= 1.f - a;
+    } else {
+      left[i] = over;
+    }
+  }
+  return over;
+}
 }  // namespace
 
 std::vector<Graphic*> UISystem::DrawList() {
@@ -268,24 +300,53 @@ bool UISystem::Press(GameObject* target) {
 void UISystem::Render() {
   Renderer* r = Run::Find<Renderer>();
   GuiContext* gui = Run::Find<GuiContext>();
+  const bool folded = backdropsFolded_;
+  backdropsFolded_ = false;
   if (!r || !r->drawsThisFrame() || !gui) return;
+  if (!veilSourceSet_) {
+    // The renderer outlives no frame of ours, but may outlive us: it finds us each time.
+    r->SetVeilSource([] {
+      UISystem* ui = Run::Find<UISystem>();
+      return ui ? ui->FoldBackdrops() : 0.f;
+    });
+    veilSourceSet_ = true;
+  }
   ResolveLayout();
-  gui->RenderFrame([this](ImDrawList* list) { Draw(list); });
+  gui->RenderFrame([this, folded](ImDrawList* list) { Draw(list, folded); });
 }
 
-void UISystem::Draw(ImDrawList* list) {
+float UISystem::FoldBackdrops() {
+  ResolveLayout();
+  std::vector<float> left;
+  const float over = UnderBackdrops(DrawList(), left);
+  backdropsFolded_ = true;
+  return 1.f - over;
+}
+
+void UISystem::Draw(ImDrawList* list, bool backdropsFolded) {
   Renderer& renderer = Run::Get<Renderer>();
   GuiContext& gui = Run::Get<GuiContext>();
   const float fb = ImGui::GetIO().DisplayFramebufferScale.y > 0 ? ImGui::GetIO().DisplayFramebufferScale.y : 1.f;
   const float H = static_cast<float>(Screen::height());
   auto toIm = [&](float x, float y) { return ImVec2(x / fb, (H - y) / fb); };
-  for (Graphic* g : DrawList()) {
+  const std::vector<Graphic*> graphics = DrawList();
+  // The backdrops went over the 3D picture; what they would cover is darkened as they would.
+  std::vector<float> left;
+  if (backdropsFolded) UnderBackdrops(graphics, left);
+  for (size_t i = 0; i < graphics.size(); ++i) {
+    Graphic* g = graphics[i];
     // Boards in the world are drawn with the 3D picture.
     if (OnWorldCanvas(g->transform())) continue;
     const Rect rr = g->rectTransform()->ScreenRect();
     if (rr.width <= 0.f || rr.height <= 0.f) continue;
-    const Color c = g->EffectiveColor();
+    Color c = g->EffectiveColor();
     if (c.a <= 0.f) continue;
+    if (backdropsFolded) {
+      if (left[i] <= 0.f) continue;
+      c.r *= left[i];
+      c.g *= left[i];
+      c.b *= left[i];
+    }
     const ImU32 col = ToImColor(c);
     const float k = g->rectTransform()->ScreenScale();
     ImVec2 a = toIm(rr.x, rr.y + rr.height), b = toIm(rr.x + rr.width, rr.y);

@@ -52,6 +52,9 @@ class UISystem final : public System {
 
   // Draw order of every active canvas's elements (for tests and drawing).
   std::vector<Graphic*> DrawList();
+  // How opaque a black veil over the 3D picture stands for the full-screen black backdrops now
+  // shown; this frame's drawing then leaves them out and darkens what they cover instead.
+  float FoldBackdrops();
 
  private:
   struct Hit {
@@ -66,7 +69,7 @@ class UISystem final : public System {
   };
   const Layout& LayoutOf(Canvas* canvas);
   PointerHandler* HandlerFor(GameObject* go) const;
-  void Draw(ImDrawList* list);
+  void Draw(ImDrawList* list, bool backdropsFolded);
   void SendPointer();
 
   Ref<Component> pressed_;
@@ -81,6 +84,9 @@ class UISystem final : public System {
   std::uint64_t layoutTree_ = 0;
   // The frame's root canvases, kept to spare an allocation a frame.
   std::vector<Canvas*> roots_;
+  // Whether the renderer laid this frame's backdrops over the 3D picture.
+  bool backdropsFolded_ = false;
+  bool veilSourceSet_ = false;
 };
 
 }  // namespace engine

@@ -412,6 +412,58 @@ TEST_F(OffscreenRenderTest, DepthOfFieldBlursWhenActive) {
   EXPECT_GT(blurred->GetPixel(ex, ey).r, 0.1f) << "light bleeds past the block's edge";
 }
 
+// A popup's full-screen black backdrop dims the 3D picture and the UI under it, and nothing over
+// it; laid over the picture at the picture's own resolution, it shows as it does drawn by the UI
+// over the window (a backdrop with a trace of red is drawn that way), at full and reduced scale.
+TEST_F(OffscreenRenderTest, AFullScreenBackdropDimsThePictureAndTheUiUnderIt) {
+  engine::SceneManager::CreateScene("Test");
+  engine::Camera* cam = LookDown(10.f);
+  const Color ground(0.9f, 0.6f, 0.3f, 1);
+  cam->backgroundColor = ground;
+  auto canvas = [](const char* name, int order) {
+    GameObject* go = GameObject::Create(name);
+    engine::RectTransform::Of(go);
+    go->AddComponent<engine::Canvas>()->sortingOrder = order;
+    return go;
+  };
+  auto panel = [](GameObject* parent, const engine::Vector2& anchor, const Color& c) {
+    GameObject* go = GameObject::Create("Panel", parent->transform());
+    engine::RectTransform::Of(go)->Place(anchor, anchor, {0, 0}, {200, 200});
+    go->AddComponent<engine::Image>()->color = c;
+  };
+  panel(canvas("Hud", 0), {0, 1}, engine::colors::White);  // top left
+  GameObject* popup = canvas("Popup", 20);
+  GameObject* backdrop = GameObject::Create("Backdrop", popup->transform());
+  engine::RectTransform::Of(backdrop)->Stretch();
+  auto* veil = backdrop->AddComponent<engine::Image>();
+  panel(popup, {0.5f, 0.5f}, engine::colors::White);
+  Step();  // the UI meets the renderer at its first frame
+  for (float scale : {1.f, 0.4f}) {
+    engine::QualitySettings::SetQualityLevel(0);
+    engine::QualitySettings::SetRenderScale(scale);
+    veil->color = Color(0, 0, 0, 0.55f);
+    auto folded = Capture(fmt::format("render_backdrop_folded_{}", scale));
+    veil->color = Color(0.002f, 0, 0, 0.55f);
+    auto drawn = Capture(fmt::format("render_backdrop_drawn_{}", scale));
+    ASSERT_NE(folded, nullptr);
+    ASSERT_NE(drawn, nullptr);
+    const struct {
+      const char* what;
+      int x, y;
+      Color seen;
+    } spots[] = {
+        {"the 3D picture", 400, 200, ground * 0.45f},
+        {"the HUD under the backdrop", 60, kHeight - 60, engine::colors::White * 0.45f},
+        {"the popup over it", kWidth / 2, kHeight / 2, engine::colors::White},
+    };
+    for (const auto& s : spots) {
+      const Color f = folded->GetPixel(s.x, s.y), d = drawn->GetPixel(s.x, s.y);
+      EXPECT_LT(ColorDistance(f, Color(s.seen.r, s.seen.g, s.seen.b, 1)), 8) << s.what << " at scale " << scale;
+      EXPECT_LT(ColorDistance(f, d), 5) << s.what << " at scale " << scale;
+    }
+  }
+}
+
 // The window's mouse events reach the UI (also offscreen, where the window never has focus), and
 // closing the window asks for the orderly quit.
 TEST_F(OffscreenRenderTest, WindowEventsReachTheUiAndCloseQuits) {
