@@ -580,13 +580,22 @@ void ClosestPoints(const btConvexShape* a, const btConvexShape* b, const btTrans
 constexpr int kMostCastSteps = 64;
 }  // namespace
 
+void VelocityOverOne(const btTransform& t0, const btTransform& t1, btVector3& linear, btVector3& angular) {
+  if (!(Pair::Unturned(t0) && Pair::Unturned(t1))) {
+    btTransformUtil::calculateVelocity(t0, t1, btScalar(1.), linear, angular);
+    return;
+  }
+  linear = (t1.getOrigin() - t0.getOrigin()) / btScalar(1.);
+  angular.setValue(0, 0, 0);
+}
+
 bool CastConvexAtConvex(const btConvexShape* a, const btTransform& from, const btTransform& to, const btConvexShape* b,
-                        const btTransform& at, btConvexCast::CastResult& result) {
+                        const btTransform& at, btScalar discA, btScalar discB, btConvexCast::CastResult& result) {
   btVector3 linVelA, angVelA, linVelB, angVelB;
-  btTransformUtil::calculateVelocity(from, to, btScalar(1.), linVelA, angVelA);
-  btTransformUtil::calculateVelocity(at, at, btScalar(1.), linVelB, angVelB);
-  const btScalar boundingRadiusA = a->getAngularMotionDisc();
-  const btScalar boundingRadiusB = b->getAngularMotionDisc();
+  VelocityOverOne(from, to, linVelA, angVelA);
+  VelocityOverOne(at, at, linVelB, angVelB);
+  const btScalar boundingRadiusA = discA;
+  const btScalar boundingRadiusB = discB;
   const btScalar maxAngularProjectedVelocity = angVelA.length() * boundingRadiusA + angVelB.length() * boundingRadiusB;
   const btVector3 relLinVel = (linVelB - linVelA);
   const btScalar relLinVelocLength = (linVelB - linVelA).length();

@@ -18,8 +18,14 @@ bool SearchBoxAndRound(const btConvexShape* a, const btConvexShape* b,
 // Bullet's continuous convex cast of shape a, moved from `from` to `to`, against shape b resting at
 // `at` (what its single-object sweep runs for two convex shapes): the same steps of conservative
 // advancement, each closest-point search done by SearchBoxAndRound where it answers and by
-// Bullet's own detector where not. Fills result's fraction, normal and hit point when it hits.
+// Bullet's own detector where not. discA and discB are the shapes' angular motion discs (what
+// their getAngularMotionDisc gives). Fills result's fraction, normal and hit point when it hits.
 bool CastConvexAtConvex(const btConvexShape* a, const btTransform& from, const btTransform& to, const btConvexShape* b,
-                        const btTransform& at, btConvexCast::CastResult& result);
+                        const btTransform& at, btScalar discA, btScalar discB, btConvexCast::CastResult& result);
+
+// What btTransformUtil::calculateVelocity gives over one time unit from t0 to t1. Between two
+// unturned placements it is only the move: the turn between two identity bases is none, so Bullet
+// works out a zero angle and a zero angular velocity.
+void VelocityOverOne(const btTransform& t0, const btTransform& t1, btVector3& linear, btVector3& angular);
 
 }  // namespace engine::detail

@@ -184,11 +184,10 @@ struct PhysicsWorld::Entry {
   std::vector<TriggerTest> triggerTests;
   btDbvtVolume triggerBounds;
   std::uint64_t boundsPose = ~0ull;
-  // Bullet's contact breaking threshold of the shape, as worked out for shape breakingShape with
-  // the default threshold breakingDefault.
-  btScalar breaking = 0;
-  btScalar breakingDefault = 0;
-  const btCollisionShape* breakingShape = nullptr;
+  // Bullet's angular motion disc of shape discShape (its own getAngularMotionDisc answer, which
+  // depends on the shape alone), forgotten when the shape goes.
+  btScalar disc = 0;
+  const btCollisionShape* discShape = nullptr;
 };
 
 namespace {
@@ -528,6 +527,8 @@ void PhysicsWorld::Unlink(Entry& e) {
   e.body = nullptr;
   e.built = false;
   e.quietStructure = 0;
+  // A shape built later may take the freed one's address.
+  e.discShape = nullptr;
 }
 
 Rigidbody* PhysicsWorld::MainBodyFor(Collider* c) const {
@@ -763,20 +764,32 @@ void PhysicsWorld::WriteBack() {
 }
 
 namespace {
-// The shape's contact breaking threshold, as a new manifold of Bullet's dispatcher works it out.
-btScalar BreakingThreshold(const btCollisionShape* shape) {
-  return shape->getContactBreakingThreshold(gContactBreakingThreshold);
+btScalar MotionDisc(PhysicsWorld::Entry& e) {
+  const btCollisionShape* shape = e.object->getCollisionShape();
+  if (e.discShape != shape) {
+    e.disc = shape->getAngularMotionDisc();
+    e.discShape = shape;
+  }
+  return e.disc;
 }
 
-btScalar BreakingThreshold(PhysicsWorld::Entry& e) {
-  const btCollisionShape* shape = e.object->getCollisionShape();
-  if (e.breakingShape != shape || !(e.breakingDefault == gContactBreakingThreshold)) {
-    e.breaking = BreakingThreshold(shape);
-    e.breakingDefault = gContactBreakingThreshold;
-    e.breakingShape = shape;
+// A cast's sphere of the given radius: its angular motion disc, remembered for the last radius
+// asked (the ball's casts all have one).
+btScalar SphereDisc(const btSphereShape& sphere, float radius) {
+  thread_local float lastRadius = 0;
+  thread_local btScalar lastDisc = 0;
+  thread_local bool known = false;
+  if (!known || std::memcmp(&radius, &lastRadius, sizeof radius) != 0) {
+    lastDisc = sphere.getAngularMotionDisc();
+    lastRadius = radius;
+    known = true;
   }
-  return e.breaking;
+  return lastDisc;
 }
+
+// The contact breaking threshold of a shape with the given disc, as a new manifold of Bullet's
+// dispatcher works it out (getContactBreakingThreshold).
+btScalar BreakingThreshold(btScalar disc) { return disc * gContactBreakingThreshold; }
 
 // What a contact test of Bullet's world (closest-point pass, no distance threshold) reports
 // through its callback for the objects a and b: whether it reports a point, and the point's
@@ -968,7 +981,8 @@ void TriggerOverlaps(TriggerCandidates& candidates, btCollisionWorld& world, con
     const size_t before = cb.found.size();
     bool found = false;
     btScalar depth = 0;
-    if (QuickPairTest(dispatcher, *self, *other.object, BreakingThreshold(trigger), BreakingThreshold(*e), found, depth)) {
+    if (QuickPairTest(dispatcher, *self, *other.object, BreakingThreshold(MotionDisc(trigger)),
+                      BreakingThreshold(MotionDisc(*e)), found, depth)) {
       if (found && !(depth > kTouchTolerance) && std::find(cb.found.begin(), cb.found.end(), e) == cb.found.end())
         cb.found.push_back(e);
     } else {
@@ -1232,7 +1246,7 @@ bool NearestInEntryOrder(const Entries& entries, const btVector3& origin, const 
     btScalar tmin = 1.f;
     if (!btRayAabb2(origin, inverse, signs, bounds, tmin, btScalar(0.f), lambdaMax)) continue;
     if (!cb.needsCollision(proxy)) continue;
-    Callback one = cast(object);
+    Callback one = cast(*e);
     if (!one.hasHit()) continue;
     if (!found || one.m_closestHitFraction < best.m_closestHitFraction) {
       best = one;
@@ -1245,10 +1259,32 @@ bool NearestInEntryOrder(const Entries& entries, const btVector3& origin, const 
   return !shared;
 }
 
+// btCollisionShape::calculateTemporalAabb's steps, with the shape's angular motion disc given.
+void TemporalAabb(const btCollisionShape& shape, const btTransform& at, const btVector3& linvel, const btVector3& angvel,
+                  btScalar timeStep, btScalar disc, btVector3& lo, btVector3& hi) {
+  shape.getAabb(at, lo, hi);
+  btScalar hix = hi.getX(), hiy = hi.getY(), hiz = hi.getZ();
+  btScalar lox = lo.getX(), loy = lo.getY(), loz = lo.getZ();
+  const btVector3 linMotion = linvel * timeStep;
+  if (linMotion.x() > btScalar(0.)) hix += linMotion.x();
+  else lox += linMotion.x();
+  if (linMotion.y() > btScalar(0.)) hiy += linMotion.y();
+  else loy += linMotion.y();
+  if (linMotion.z() > btScalar(0.)) hiz += linMotion.z();
+  else loz += linMotion.z();
+  const btScalar angularMotion = angvel.length() * disc * timeStep;
+  const btVector3 angularMotion3d(angularMotion, angularMotion, angularMotion);
+  lo = btVector3(lox, loy, loz);
+  hi = btVector3(hix, hiy, hiz);
+  lo -= angularMotion3d;
+  hi += angularMotion3d;
+}
+
 // Bullet's single-object sweep (with no allowed sinking in), its convex-against-convex cast run
 // by our own copy of its steps so that their closest-point searches can be done in place.
-void SweepOne(const btConvexShape* shape, const btTransform& from, const btTransform& to, btCollisionObject* object,
-              SweepCallback& one) {
+void SweepOne(const btConvexShape* shape, btScalar disc, const btTransform& from, const btTransform& to,
+              PhysicsWorld::Entry& entry, SweepCallback& one) {
+  btCollisionObject* object = entry.object.get();
   const btCollisionShape* target = object->getCollisionShape();
   if (!target->isConvex()) {
     btCollisionWorld::objectQuerySingle(shape, from, to, object, target, object->getWorldTransform(), one, btScalar(0.f));
@@ -1258,7 +1294,7 @@ void SweepOne(const btConvexShape* shape, const btTransform& from, const btTrans
   cast.m_allowedPenetration = btScalar(0.f);
   cast.m_fraction = one.m_closestHitFraction;
   if (!detail::CastConvexAtConvex(shape, from, to, static_cast<const btConvexShape*>(target), object->getWorldTransform(),
-                                  cast))
+                                  disc, MotionDisc(entry), cast))
     return;
   if (cast.m_normal.length2() > btScalar(0.0001) && cast.m_fraction < one.m_closestHitFraction) {
     cast.m_normal.normalize();
@@ -1268,19 +1304,19 @@ void SweepOne(const btConvexShape* shape, const btTransform& from, const btTrans
 }
 
 template <class Entries>
-bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, const btTransform& fromWorld,
+bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, btScalar disc, const btTransform& fromWorld,
                        const btTransform& toWorld, SweepCallback& cb) {
   btTransform from = fromWorld, to = toWorld;
   btVector3 castMin, castMax;
   {
     btVector3 linear, angular;
-    btTransformUtil::calculateVelocity(from, to, 1.0f, linear, angular);
+    detail::VelocityOverOne(from, to, linear, angular);
     btVector3 still;
     still.setValue(0, 0, 0);
     btTransform turn;
     turn.setIdentity();
     turn.setRotation(from.getRotation());
-    shape->calculateTemporalAabb(turn, still, angular, 1.0f, castMin, castMax);
+    TemporalAabb(*shape, turn, still, angular, 1.0f, disc, castMin, castMax);
   }
   const btVector3 unnormalized = to.getOrigin() - from.getOrigin();
   const btVector3 rayDir = unnormalized.fuzzyZero() ? btVector3(btScalar(0.0), btScalar(0.0), btScalar(0.0))
@@ -1289,9 +1325,9 @@ bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, const
   bool found = false;
   SweepCallback best(cb.m_convexFromWorld, cb.m_convexToWorld, cb.filter);
   const bool single = NearestInEntryOrder(entries, from.getOrigin(), rayDir, lambdaMax, castMin, castMax, cb, best, found,
-                                          [&](btCollisionObject* object) {
+                                          [&](PhysicsWorld::Entry& entry) {
                                             SweepCallback one(cb.m_convexFromWorld, cb.m_convexToWorld, cb.filter);
-                                            SweepOne(shape, fromWorld, toWorld, object, one);
+                                            SweepOne(shape, disc, fromWorld, toWorld, entry, one);
                                             return one;
                                           });
   if (!single) return false;
@@ -1321,7 +1357,8 @@ bool RayInEntryOrder(const Entries& entries, const btVector3& fromWorld, const b
   bool found = false;
   RayCallback best(cb.m_rayFromWorld, cb.m_rayToWorld, cb.filter);
   const bool single = NearestInEntryOrder(entries, fromWorld, rayDir, lambdaMax, none, none, cb, best, found,
-                                          [&](btCollisionObject* object) {
+                                          [&](PhysicsWorld::Entry& entry) {
+                                            btCollisionObject* object = entry.object.get();
                                             RayCallback one(cb.m_rayFromWorld, cb.m_rayToWorld, cb.filter);
                                             btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
                                                                             object->getWorldTransform(), one);
@@ -1360,9 +1397,8 @@ struct StartOverlap : btCollisionWorld::ContactResultCallback {
 // the closest-point pass on those the filter accepts, which is what a pair test does.
 template <class Entries>
 void StartOverlapInEntryOrder(const Entries& entries, btCollisionWorld& world, const btCollisionDispatcher& dispatcher,
-                              btCollisionObject& probe, StartOverlap& overlap) {
-  btScalar probeBreaking = 0;
-  bool probeBreakingKnown = false;
+                              btCollisionObject& probe, btScalar probeDisc, StartOverlap& overlap) {
+  const btScalar probeBreaking = BreakingThreshold(probeDisc);
   btVector3 lo, hi;
   probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
@@ -1372,13 +1408,9 @@ void StartOverlapInEntryOrder(const Entries& entries, btCollisionWorld& world, c
     // Triggers and layers off the mask would be turned away by the filter below anyway.
     if (!proxy || !proxy->leaf || e->trigger || (LayerMask::Bit(e->layer) & overlap.filter.mask) == 0) continue;
     if (!Intersect(proxy->leaf->volume, bounds) || !overlap.needsCollision(proxy)) continue;
-    if (!probeBreakingKnown) {
-      probeBreaking = BreakingThreshold(probe.getCollisionShape());
-      probeBreakingKnown = true;
-    }
     bool found = false;
     btScalar depth = 0;
-    if (QuickPairTest(dispatcher, probe, *object, probeBreaking, BreakingThreshold(*e), found, depth)) {
+    if (QuickPairTest(dispatcher, probe, *object, probeBreaking, BreakingThreshold(MotionDisc(*e)), found, depth)) {
       if (found && !(depth > -kStartOverlapDepth) &&
           std::find(overlap.found.begin(), overlap.found.end(), object) == overlap.found.end())
         overlap.found.push_back(object);
@@ -1433,12 +1465,13 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   StartOverlap overlap;
   overlap.filter = QueryFilter{mask, nullptr};
   overlap.probe = &probe;
-  StartOverlapInEntryOrder(entries_, *world_, *dispatcher_, probe, overlap);
+  const btScalar disc = SphereDisc(sphere, radius);
+  StartOverlapInEntryOrder(entries_, *world_, *dispatcher_, probe, disc, overlap);
 
   btTransform end = start;
   end.setOrigin(Bt(origin + d * length));
   SweepCallback cb(start.getOrigin(), end.getOrigin(), QueryFilter{mask, &overlap.found});
-  if (!SweepInEntryOrder(entries_, &sphere, start, end, cb)) {
+  if (!SweepInEntryOrder(entries_, &sphere, disc, start, end, cb)) {
     world_->convexSweepTest(&sphere, start, end, cb);
   }
   if (!cb.hasHit()) return false;

@@ -132,7 +132,8 @@ TEST(BoxRoundSearchTest, BallCastsHitWhereBulletsOwnCastSays) {
         const btTransform from(btQuaternion::getIdentity(), start);
         const btTransform to(btQuaternion::getIdentity(), start + move);
         btConvexCast::CastResult own, expected;
-        const bool hit = engine::detail::CastConvexAtConvex(&ball, from, to, targets[k], places[k], own);
+        const bool hit = engine::detail::CastConvexAtConvex(&ball, from, to, targets[k], places[k], ball.getAngularMotionDisc(),
+                                                            targets[k]->getAngularMotionDisc(), own);
         btVoronoiSimplexSolver simplex;
         btGjkEpaPenetrationDepthSolver epa;
         btContinuousConvexCollision bullets(&ball, targets[k], &simplex, &epa);
