@@ -53,13 +53,6 @@ engine::Routine DinkingManager::WaitForReferences() {
   }
 }
 
-bool DinkingManager::BoundaryComplete() const {
-  if (kitchenBoundary.size() != kBoundaryPoints) return false;
-  for (const auto& t : kitchenBoundary)
-    if (!t) return false;
-  return true;
-}
-
 bool DinkingManager::IsPointInPolygon(const Vector2& p, const std::vector<Vector2>& v) {
   if (v.empty()) return false;
   int count = 0;
@@ -73,12 +66,16 @@ bool DinkingManager::IsPointInPolygon(const Vector2& p, const std::vector<Vector
   return count % 2 == 1;
 }
 
-bool DinkingManager::IsPointInKitchenBoundary(const Vector3& p) const {
-  if (!BoundaryComplete()) return false;
-  bool same = structureSeen_ == engine::World::structureVersion() && cornersSeen_.size() == kitchenBoundary.size();
-  for (size_t i = 0; same && i < kitchenBoundary.size(); ++i) {
+const std::vector<Vector2>* DinkingManager::KitchenPolygon() const {
+  // One walk over the corners both tells whether every corner is there and whether the polygon
+  // last read still stands.
+  if (kitchenBoundary.size() != kBoundaryPoints) return nullptr;
+  bool same = structureSeen_ == engine::World::structureVersion() && cornersSeen_.size() == kBoundaryPoints;
+  for (size_t i = 0; i < kBoundaryPoints; ++i) {
     const engine::Transform* t = kitchenBoundary[i].get();
-    same = cornersSeen_[i].transform == t && cornersSeen_[i].version == t->version() && cornersSeen_[i].parent == t->parent();
+    if (!t) return nullptr;
+    same = same && cornersSeen_[i].transform == t && cornersSeen_[i].version == t->version() &&
+           cornersSeen_[i].parent == t->parent();
   }
   if (!same) {
     structureSeen_ = engine::World::structureVersion();
@@ -91,7 +88,12 @@ bool DinkingManager::IsPointInKitchenBoundary(const Vector3& p) const {
       cornersSeen_.push_back({t, t->version(), t->parent()});
     }
   }
-  return IsPointInPolygon({p.x, p.z}, polygon_);
+  return &polygon_;
+}
+
+bool DinkingManager::IsPointInKitchenBoundary(const Vector3& p) const {
+  const std::vector<Vector2>* polygon = KitchenPolygon();
+  return polygon && IsPointInPolygon({p.x, p.z}, *polygon);
 }
 
 bool DinkingManager::IsBallInKitchenBoundary() const {
@@ -102,8 +104,14 @@ bool DinkingManager::IsBallInKitchenBoundary() const {
 std::pair<bool, bool> DinkingManager::ArePlayerAndAIInKitchen() const {
   HitterBase* p = PlayerHitter();
   HitterBase* a = AiHitter();
-  return {p && IsPointInKitchenBoundary(p->transform()->position()),
-          a && IsPointInKitchenBoundary(a->transform()->position())};
+  if (!p && !a) return {false, false};
+  const std::vector<Vector2>* polygon = KitchenPolygon();
+  if (!polygon) return {false, false};
+  auto inside = [polygon](HitterBase* h) {
+    const Vector3 q = h->transform()->position();
+    return IsPointInPolygon({q.x, q.z}, *polygon);
+  };
+  return {p && inside(p), a && inside(a)};
 }
 
 Vector3 DinkingManager::GetClosestPointOnLineSegment(const Vector3& p, const Vector3& a, const Vector3& b) {

@@ -87,7 +87,8 @@ class DinkingManager : public engine::Behaviour {
   HitterBase* PlayerHitter() const;
   HitterBase* AiHitter() const;
   float DistanceToLine(HitterBase* hitter, size_t a, size_t b) const;
-  bool BoundaryComplete() const;
+  // The kitchen's corners on the ground, or null while one of them is missing.
+  const std::vector<engine::Vector2>* KitchenPolygon() const;
   bool hasBallBouncedInKitchen_ = false;
   bool rallyEndRaised_ = false;
   bool listening_ = false;

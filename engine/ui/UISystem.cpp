@@ -30,10 +30,25 @@ namespace {
 // By sorting order, canvases of one order in load then creation order. Worked out every frame
 // into the caller's buffer: there are only a handful, so each goes in after every canvas that
 // does not sort above it (what a stable sort gives) without the sort's scratch allocation.
+// Whether a canvas has another above it changes only with the objects, their components or
+// their parents: the canvases with none above, in load then creation order, are kept until then.
+const std::vector<Canvas*>& TopCanvases() {
+  static std::uint64_t structure = 0, tree = 0;
+  static std::vector<Canvas*> list;
+  if (structure != World::structureVersion() || tree != World::treeStamp()) {
+    list.clear();
+    for (Canvas* c : ObjectsWith<Canvas>())
+      if (c->isRootCanvas()) list.push_back(c);
+    structure = World::structureVersion();
+    tree = World::treeStamp();
+  }
+  return list;
+}
+
 void RootCanvases(std::vector<Canvas*>& out) {
   out.clear();
-  for (Canvas* c : ObjectsWith<Canvas>()) {
-    if (!c->gameObject()->activeInHierarchy() || !c->enabled() || !c->isRootCanvas()) continue;
+  for (Canvas* c : TopCanvases()) {
+    if (!c->gameObject()->activeInHierarchy() || !c->enabled()) continue;
     auto at = out.end();
     while (at != out.begin() && c->sortingOrder < (*(at - 1))->sortingOrder) --at;
     out.insert(at, c);

@@ -183,6 +183,34 @@ TEST_F(UiTest, HitTestingFollowsSiblingOrderAndCanvasGroups) {
   EXPECT_FALSE(ui().Press("Canvas/Nothing"));
 }
 
+// Canvases draw by sorting order; one placed under another is drawn as part of it, once, and
+// stands on its own again when taken out.
+TEST_F(UiTest, ACanvasMovedUnderAnotherDrawsWithItAndAloneAgainWhenTakenOut) {
+  Element("Back", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10})->AddComponent<engine::Image>();
+  GameObject* overlay = GameObject::Create("Overlay");
+  RectTransform::Of(overlay);
+  auto* overlayCanvas = overlay->AddComponent<engine::Canvas>();
+  overlayCanvas->sortingOrder = 5;
+  Element("Front", overlay, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10})->AddComponent<engine::Image>();
+  auto names = [this] {
+    std::string out;
+    for (engine::Graphic* g : ui().DrawList()) out += g->gameObject()->name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "Back Front ");
+  overlayCanvas->sortingOrder = -1;
+  EXPECT_EQ(names(), "Front Back ");
+  overlay->transform()->SetParent(canvas->transform());
+  overlay->transform()->SetAsFirstSibling();
+  EXPECT_EQ(names(), "Front Back ");  // drawn within the first canvas, before its later child
+  overlay->transform()->SetAsLastSibling();
+  EXPECT_EQ(names(), "Back Front ");
+  overlay->transform()->SetParent(nullptr);
+  EXPECT_EQ(names(), "Front Back ");  // its own sorting order again
+  overlay->SetActive(false);
+  EXPECT_EQ(names(), "Back ");
+}
+
 TEST_F(UiTest, VerticalLayoutWithFitterStacksRows) {
   GameObject* list = Element("List", canvas, {0.5f, 1}, {0.5f, 1}, {0, -100}, {600, 0});
   auto* v = list->AddComponent<engine::VerticalLayoutGroup>();
