@@ -22,6 +22,7 @@ bool Component::CompareTag(const std::string& t) const { return gameObject_->Com
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  World::ActivityChanged();
   if (!gameObject_ || !awoken_ || destroyRequested()) return;
   if (!gameObject_->activeInHierarchy()) return;
   if (on)

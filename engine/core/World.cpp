@@ -194,6 +194,7 @@ void World::RequestDestroy(Object* obj, float delay) {
   }
   if (obj->destroyRequested_) return;
   obj->destroyRequested_ = true;
+  ActivityChanged();
   pendingDestroys_.push_back(obj->life());
 }
 
@@ -226,6 +227,7 @@ void World::FlushDestroys() {
 void World::DestroyComponentNow(Component* c) {
   if (dynamic_cast<Transform*>(c)) return;
   c->destroyRequested_ = true;
+  ActivityChanged();
   Routines::StopAll(c);
   DisableComponent(c);
   if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
@@ -250,6 +252,7 @@ void World::DestroyNow(GameObject* go) {
     lives.push_back(m->life());
     for (auto& c : m->components_) c->destroyRequested_ = true;
   }
+  ActivityChanged();
   for (size_t i = 0; i < subtree.size(); ++i) {
     if (!lives[i]->object) continue;
     for (size_t k = 0; k < subtree[i]->components_.size(); ++k) {
@@ -426,6 +429,7 @@ void World::Clear() {
       go->destroyRequested_ = true;
       for (auto& c : go->components_) c->destroyRequested_ = true;
     }
+  ActivityChanged();
   for (auto& s : scenes_)
     for (auto& go : s->objects_) {
       go->transform_->children_.clear();

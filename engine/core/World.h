@@ -66,6 +66,12 @@ class World {
     HierarchyChanged();
   }
 
+  // Bumped whenever a component's own enabled flag flips or a component is marked for
+  // destruction: while it and the hierarchy stamp stand still, no component's
+  // isActiveAndEnabled() answer has changed.
+  static std::uint64_t activityStamp() { return activityStamp_; }
+  static void ActivityChanged() { ++activityStamp_; }
+
   void Register(std::unique_ptr<GameObject> go, Scene* scene);
   void MoveToScene(GameObject* go, Scene* scene);
   void OnComponentAdded(Component* c);
@@ -132,6 +138,7 @@ class World {
   }
   static inline std::uint64_t hierarchyStamp_ = 1;
   static inline std::uint64_t treeStamp_ = 1;
+  static inline std::uint64_t activityStamp_ = 1;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;

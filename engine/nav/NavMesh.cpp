@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 
@@ -34,7 +35,13 @@ void NavMesh::AddAgent(NavMeshAgent* agent) {
   agents_.emplace_back(agent);
 }
 
+NavMesh::Stillness NavMesh::Now() {
+  return {Transform::changeCount(), World::structureVersion(), World::hierarchyStamp(), World::activityStamp()};
+}
+
 bool NavMesh::SurfacesMoved() const {
+  const Stillness now = Now();
+  if (now == stillAt_) return false;
   size_t i = 0;
   for (const auto& s : surfaces_) {
     NavMeshSurface* surface = s.get();
@@ -42,7 +49,9 @@ bool NavMesh::SurfacesMoved() const {
     if (i >= surfaceVersions_.size() || surfaceVersions_[i] != surface->transform()->version()) return true;
     ++i;
   }
-  return i != surfaceVersions_.size();
+  if (i != surfaceVersions_.size()) return true;
+  stillAt_ = now;
+  return false;
 }
 
 const NavMeshData* NavMesh::EnsureBaked() {

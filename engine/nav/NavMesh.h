@@ -59,6 +59,15 @@ class NavMesh final : public System {
 
  private:
   bool SurfacesMoved() const;
+  // What the surfaces were last found unmoved under: while no transform has changed and no
+  // object, component, active flag or enabled flag has, they still are (asked several times
+  // for each agent each frame).
+  struct Stillness {
+    std::uint64_t transforms = 0, structure = 0, hierarchy = 0, activity = 0;
+    bool operator==(const Stillness&) const = default;
+  };
+  static Stillness Now();
+  mutable Stillness stillAt_;
   std::vector<Ref<NavMeshSurface>> surfaces_;
   std::vector<std::uint64_t> surfaceVersions_;
   std::vector<Ref<NavMeshAgent>> agents_;

@@ -224,6 +224,13 @@ TEST_F(NavMeshTest, BakesOnlyWhenTheSurfacesChange) {
   NavMeshHit hit;
   EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, -2.0f), &hit, 0.5f));
   again->set_enabled(false);  // nothing walkable left
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(0, 0, -2.0f), &hit, 0.5f));
+  again->set_enabled(true);
+  Step();
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, -2.0f), &hit, 0.5f));
+  // Marked for destruction, it is off the mesh at once, not only once it is gone.
+  Destroy(again);
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(0, 0, -2.0f), &hit, 0.5f));
   Step();
   EXPECT_FALSE(NavMesh::SamplePosition(Vector3(0, 0, -2.0f), &hit, 0.5f));
   EXPECT_LT(NavMesh::kOrder, AnimatorSystem::kOrder);  // agents move before the animators read them
