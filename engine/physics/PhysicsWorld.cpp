@@ -1214,6 +1214,40 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   }
 };
 
+// The colliders a query on a mask may hit, in entry order: those with a Bullet object that are
+// solid and on the mask. They change only when an entry comes, goes or is rebuilt (which moves the
+// entries' revision); the lists of the last few masks asked are kept.
+class QueryCandidates {
+ public:
+  template <class Entries>
+  const std::vector<PhysicsWorld::Entry*>& On(const void* world, std::uint32_t mask, const Entries& entries) {
+    const std::uint64_t revision = EntriesRevision();
+    for (Slot& slot : slots_)
+      if (slot.used && slot.world == world && slot.revision == revision && slot.mask == mask) return slot.list;
+    Slot& slot = slots_[next_];
+    next_ = (next_ + 1) % slots_.size();
+    slot.used = true;
+    slot.world = world;
+    slot.revision = revision;
+    slot.mask = mask;
+    slot.list.clear();
+    for (auto& e : entries)
+      if (e->object && !e->trigger && (LayerMask::Bit(e->layer) & mask) != 0) slot.list.push_back(e.get());
+    return slot.list;
+  }
+
+ private:
+  struct Slot {
+    bool used = false;
+    const void* world = nullptr;
+    std::uint64_t revision = 0;
+    std::uint32_t mask = 0;
+    std::vector<PhysicsWorld::Entry*> list;
+  };
+  std::array<Slot, 4> slots_;
+  size_t next_ = 0;
+};
+
 // A sphere sweep as Bullet's world sweep makes it, with the colliders it may hit visited in entry
 // order instead of walking the broadphase trees. The world sweep tests each broadphase leaf's
 // volume, grown by the cast's bounds, against the ray (a leaf that passes has every ancestor pass,
@@ -1235,11 +1269,12 @@ bool NearestInEntryOrder(const Entries& entries, const btVector3& origin, const 
     inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
   unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
   bool shared = false;
-  for (auto& e : entries) {
+  // The candidates are solid and on the mask: triggers and other layers would be turned away by
+  // the filter below anyway.
+  for (PhysicsWorld::Entry* e : entries) {
     btCollisionObject* object = e->object.get();
-    auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
-    // Triggers and layers off the mask would be turned away by the filter below anyway.
-    if (!proxy || !proxy->leaf || e->trigger || (LayerMask::Bit(e->layer) & cb.filter.mask) == 0) continue;
+    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) continue;
     btVector3 bounds[2];
     bounds[0] = proxy->leaf->volume.Mins() - castMax;
     bounds[1] = proxy->leaf->volume.Maxs() - castMin;
@@ -1315,7 +1350,8 @@ bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, btSca
     still.setValue(0, 0, 0);
     btTransform turn;
     turn.setIdentity();
-    turn.setRotation(from.getRotation());
+    // A sphere's bounds read only the placement's origin.
+    if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) turn.setRotation(from.getRotation());
     TemporalAabb(*shape, turn, still, angular, 1.0f, disc, castMin, castMax);
   }
   const btVector3 unnormalized = to.getOrigin() - from.getOrigin();
@@ -1402,11 +1438,10 @@ void StartOverlapInEntryOrder(const Entries& entries, btCollisionWorld& world, c
   btVector3 lo, hi;
   probe.getCollisionShape()->getAabb(probe.getWorldTransform(), lo, hi);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
-  for (auto& e : entries) {
+  for (PhysicsWorld::Entry* e : entries) {
     btCollisionObject* object = e->object.get();
-    auto* proxy = object ? static_cast<btDbvtProxy*>(object->getBroadphaseHandle()) : nullptr;
-    // Triggers and layers off the mask would be turned away by the filter below anyway.
-    if (!proxy || !proxy->leaf || e->trigger || (LayerMask::Bit(e->layer) & overlap.filter.mask) == 0) continue;
+    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) continue;
     if (!Intersect(proxy->leaf->volume, bounds) || !overlap.needsCollision(proxy)) continue;
     bool found = false;
     btScalar depth = 0;
@@ -1435,7 +1470,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& dir, float maxD
   const Vector3 d = glm::normalize(dir);
   const btVector3 from = Bt(origin), to = Bt(origin + d * length);
   RayCallback cb(from, to, QueryFilter{mask, nullptr});
-  if (!RayInEntryOrder(entries_, from, to, cb)) {
+  thread_local QueryCandidates candidates;
+  if (!RayInEntryOrder(candidates.On(this, mask, entries_), from, to, cb)) {
     world_->rayTest(from, to, cb);
   }
   if (!cb.hasHit()) return false;
@@ -1466,12 +1502,14 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   overlap.filter = QueryFilter{mask, nullptr};
   overlap.probe = &probe;
   const btScalar disc = SphereDisc(sphere, radius);
-  StartOverlapInEntryOrder(entries_, *world_, *dispatcher_, probe, disc, overlap);
+  thread_local QueryCandidates candidates;
+  const auto& reachable = candidates.On(this, mask, entries_);
+  StartOverlapInEntryOrder(reachable, *world_, *dispatcher_, probe, disc, overlap);
 
   btTransform end = start;
   end.setOrigin(Bt(origin + d * length));
   SweepCallback cb(start.getOrigin(), end.getOrigin(), QueryFilter{mask, &overlap.found});
-  if (!SweepInEntryOrder(entries_, &sphere, disc, start, end, cb)) {
+  if (!SweepInEntryOrder(reachable, &sphere, disc, start, end, cb)) {
     world_->convexSweepTest(&sphere, start, end, cb);
   }
   if (!cb.hasHit()) return false;

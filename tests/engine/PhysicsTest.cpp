@@ -93,6 +93,20 @@ TEST_F(PhysicsTest, SphereCastFindsClosestSolidSurfaceOnTheMask) {
   ASSERT_TRUE(Physics::Raycast({20, 3, 0.5f}, {0, -1, 0}, hit, 5.f, LayerMask(LayerMask::Bit(kWall))));
   EXPECT_EQ(hit.collider, first);
   EXPECT_NEAR(hit.point.y, 0.1f, 1e-3f);
+
+  // Moved to another layer (seen at the next step), the box is hit only on that layer's mask; one
+  // added is hit at once.
+  first->gameObject()->set_layer(kFloor);
+  Step(2);
+  ASSERT_TRUE(Physics::SphereCast({20, 3, 0}, 0.05f, {0, -1, 0}, hit, 5.f, LayerMask(LayerMask::Bit(kWall))));
+  EXPECT_EQ(hit.collider, second);
+  ASSERT_TRUE(Physics::Raycast({20, 3, 0.5f}, {0, -1, 0}, hit, 5.f, LayerMask(LayerMask::Bit(kFloor))));
+  EXPECT_EQ(hit.collider, first);
+  auto* third = Box("Third", {20, 2, 0}, {2, 0.2f, 2}, kWall);
+  ASSERT_TRUE(Physics::SphereCast({20, 3, 0}, 0.05f, {0, -1, 0}, hit, 5.f, LayerMask(LayerMask::Bit(kWall))));
+  EXPECT_EQ(hit.collider, third);
+  ASSERT_TRUE(Physics::Raycast({20, 3, 0.5f}, {0, -1, 0}, hit, 5.f, LayerMask(LayerMask::Bit(kWall))));
+  EXPECT_EQ(hit.collider, third);
 }
 
 TEST_F(PhysicsTest, CastStartingInsideAWallIgnoresThatWallButNotTheNextOne) {
