@@ -1004,10 +1004,19 @@ void PhysicsWorld::DispatchTriggers() {
   };
   // The candidates change only when an entry comes, goes or is rebuilt. One whose collider is gone
   // stays among them: the overlap test's filter turns it away, as it did when it was left out.
+  // The triggers, in entry order, with the layers each sees, change with the entries too and with
+  // the layer matrix.
+  struct Trigger {
+    Entry* entry;
+    std::uint32_t mask;
+  };
   thread_local TriggerCandidates candidates;
+  thread_local std::vector<Trigger> triggers;
   thread_local const PhysicsWorld* candidatesOf = nullptr;
   thread_local std::uint64_t candidatesAt = ~0ull;
-  if (candidatesOf != this || candidatesAt != EntriesRevision()) {
+  thread_local std::uint64_t triggersMatrix = ~0ull;
+  const bool entriesMoved = candidatesOf != this || candidatesAt != EntriesRevision();
+  if (entriesMoved) {
     candidates.Clear();
     for (auto& e : entries_) {
       btCollisionObject* object = e->object.get();
@@ -1016,6 +1025,12 @@ void PhysicsWorld::DispatchTriggers() {
     }
     candidatesOf = this;
     candidatesAt = EntriesRevision();
+  }
+  if (entriesMoved || triggersMatrix != MatrixVersion()) {
+    triggers.clear();
+    for (auto& e : entries_)
+      if (e->trigger && e->object) triggers.push_back({e.get(), Physics::CollisionMask(e->layer)});
+    triggersMatrix = MatrixVersion();
   }
   // One trigger notice to deliver to both sides.
   struct Notice {
@@ -1029,12 +1044,13 @@ void PhysicsWorld::DispatchTriggers() {
   std::vector<Touch> touches = std::move(spareTouches);
   touches.clear();
   OverlapCollector cb;
-  for (auto& e : entries_) {
-    if (!e->trigger || !e->object || !e->ref) continue;
+  for (const Trigger& trigger : triggers) {
+    Entry* e = trigger.entry;
+    if (!e->ref) continue;
     Collider* c = e->collider;
     cb.self = e->object.get();
     cb.selfObject = c->gameObject();
-    cb.mask = Physics::CollisionMask(e->layer);
+    cb.mask = trigger.mask;
     cb.found.clear();
     TriggerOverlaps(candidates, *world_, *dispatcher_, *e, cb);
     for (Entry* other : cb.found) touches.push_back({Key(e->id, other->id), c, other->collider});

@@ -477,6 +477,11 @@ TEST_F(PhysicsTest, TriggerHearsEveryLayerItSees) {
   EXPECT_EQ(ears->Count("enter:Other"), 1);
   EXPECT_EQ(ears->Count("enter:Wall"), 1);
   EXPECT_EQ(ears->Count("enter:Ignored"), 0);
+  // The matrix changed while the zone runs: it sees that layer from the next step on.
+  Physics::IgnoreLayerCollision(kZone, kFloor, false);
+  Step(2);
+  EXPECT_EQ(ears->Count("enter:Ignored"), 1);
+  EXPECT_EQ(ears->Count("enter:Ball"), 1);
 }
 
 TEST_F(PhysicsTest, BodilessCollidersTouchWhileTheyStayAndPartWhenMoved) {
