@@ -9,15 +9,17 @@ namespace {
 engine::Ref<PlayerInput> s_Instance;
 const bool g_reset = engine::Run::OnReset([] { s_Instance.reset(); });
 
-// The buttons in the order they are tested each frame, with their log lines.
+// The buttons in the order they are tested each frame, with their log lines. The names are made
+// once: the input system looks buttons and axes up by string, every frame.
 struct ButtonAction {
-  const char* name;
+  std::string name;
   const char* logLine;
 };
-constexpr ButtonAction kButtons[] = {
+const ButtonAction kButtons[] = {
     {"Service", "Service Button Pressed"}, {"Slice", "Slice Button Pressed"}, {"Lob", "Lob Button Pressed"},
     {"TopSpin", "TopSpin Button Pressed"}, {"Dink", "Dink Button Pressed"},
 };
+const std::string kHorizontal(PlayerInput::kHorizontalAxis), kVertical(PlayerInput::kVerticalAxis);
 }  // namespace
 
 PlayerInput* PlayerInput::Instance() {
@@ -33,7 +35,7 @@ void PlayerInput::Start() { player = playerId; }
 
 void PlayerInput::Update() {
   if (isInputEnabled)
-    m_Movement = engine::Vector2(engine::Input::GetAxis(kHorizontalAxis), engine::Input::GetAxis(kVerticalAxis));
+    m_Movement = engine::Vector2(engine::Input::GetAxis(kHorizontal), engine::Input::GetAxis(kVertical));
   for (const ButtonAction& button : kButtons) {
     if (!engine::Input::GetButtonDown(button.name)) continue;
     engine::Log::Info(button.logLine);

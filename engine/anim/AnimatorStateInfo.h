@@ -17,6 +17,8 @@ struct AnimatorStateInfo {
   float speed = 1.0f;
 
   bool IsName(const std::string& stateName) const { return !name.empty() && name == stateName; }
+  // A name written out in code is compared as it stands, with no string made for it.
+  bool IsName(const char* stateName) const { return !name.empty() && name == stateName; }
   bool IsName(int nameHash) const { return !name.empty() && shortNameHash == nameHash; }
 };
 
