@@ -805,7 +805,10 @@ void Renderer::Render() {
 
   r.veil = r.veilSource ? std::clamp(r.veilSource(), 0.f, 1.f) : 0.f;
   const QualityLevel& q = QualitySettings::current();
-  r.cache.SetFiltering(q.trilinear, q.anisotropy);
+  // Mesa's software renderer, filtering at a slant with multisampling on, spent seconds (once
+  // minutes) of a frame on a face seen edge-on; without that filtering no such frame came, and
+  // every frame cost about half.
+  r.cache.SetFiltering(q.trilinear, r.software ? 1.f : q.anisotropy);
   // From the second frame on (the first shows the first scene as soon as it can).
   if (r.warm && r.framesDrawn > 0 && !r.WarmStep(q)) {
     r.warm = false;

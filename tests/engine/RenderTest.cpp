@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
@@ -196,6 +197,29 @@ TEST_F(OffscreenRenderTest, QualityLevelsChangeRenderSettings) {
   auto shot = Capture("render_low_quality");
   ASSERT_NE(shot, nullptr);
   EXPECT_LT(ColorDistance(shot->GetPixel(kWidth / 2, kHeight / 2), engine::colors::Green), 6);
+}
+
+// A software renderer samples textures without anisotropic filtering at every level: its
+// filtering at a slant could take seconds of one frame.
+TEST_F(OffscreenRenderTest, ASoftwareRendererFiltersNoTextureAnisotropically) {
+  ASSERT_TRUE(renderer->isSoftwareRenderer());
+  engine::SceneManager::CreateScene("Test");
+  LookDown(10.f);
+  auto picture = std::make_shared<engine::Texture2D>(64, 64);
+  picture->Fill(engine::colors::Green);
+  picture->Apply();
+  Shape("Board", engine::Mesh::Plane({4, 4}), engine::colors::White, {0, 0, 0}, engine::ShaderKind::Unlit)
+      ->GetComponent<engine::MeshRenderer>()
+      ->sharedMaterial()
+      ->set_mainTexture(picture);
+  for (int level : {0, 3}) {
+    engine::QualitySettings::SetQualityLevel(level);
+    ASSERT_NE(Capture(fmt::format("render_no_anisotropy_{}", level)), nullptr);
+    glBindTexture(GL_TEXTURE_2D, renderer->TextureHandle(picture.get()));
+    GLfloat amount = 0;
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &amount);
+    EXPECT_EQ(amount, 1.f) << "level " << level;
+  }
 }
 
 // Copies of one mesh show where each is placed, in its own two colours (the first part of the
