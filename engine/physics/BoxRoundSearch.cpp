@@ -13,6 +13,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/physics/VoronoiSimplex.h"
+
 // Bullet's threshold below which a near-touching pair goes to its penetration solver.
 extern btScalar gGjkEpaPenetrationTolerance;
 
@@ -479,9 +481,9 @@ bool SearchBoxAndRound(const btConvexShape* shapeA, const btConvexShape* shapeB,
 
   if (CoresMeet(pair)) return false;
 
-  // The second pass: Bullet's own simplex solver, walked the way its detector walks it.
-  btVoronoiSimplexSolver simplex;
-  simplex.reset();
+  // The second pass: Bullet's simplex solver, walked the way its detector walks it.
+  VoronoiSimplex simplex;
+  simplex.Reset();
   btVector3 axis(0, 1, 0);
   btScalar squaredDistance = BT_LARGE_FLOAT;
   bool degenerate = false;
@@ -494,7 +496,7 @@ bool SearchBoxAndRound(const btConvexShape* shapeA, const btConvexShape* shapeB,
       degenerate = true;
       break;
     }
-    if (simplex.inSimplex(w)) {
+    if (simplex.Holds(w)) {
       degenerate = true;
       break;
     }
@@ -504,9 +506,9 @@ bool SearchBoxAndRound(const btConvexShape* shapeA, const btConvexShape* shapeB,
       degenerate = true;
       break;
     }
-    simplex.addVertex(w, pWorld, qWorld);
+    simplex.Add(w, pWorld, qWorld);
     btVector3 next;
-    if (!simplex.closest(next)) {
+    if (!simplex.Closest(next)) {
       degenerate = true;
       break;
     }
@@ -525,11 +527,11 @@ bool SearchBoxAndRound(const btConvexShape* shapeA, const btConvexShape* shapeB,
     // Running out of iterations or filling the simplex leaves no valid answer: the penetration
     // solver's case.
     if (iterations++ > kMostIterations) return false;
-    if (simplex.fullSimplex()) return false;
+    if (simplex.Full()) return false;
   }
 
   btVector3 pointOnA, pointOnB;
-  simplex.compute_points(pointOnA, pointOnB);
+  simplex.Points(pointOnA, pointOnB);
   btVector3 normal = axis;
   const btScalar lenSqr = axis.length2();
   if (!(lenSqr > SIMD_EPSILON * SIMD_EPSILON)) return false;

@@ -8,10 +8,13 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "engine/physics/BoxRoundSearch.h"
+#include "engine/physics/VoronoiSimplex.h"
 
 namespace {
 
@@ -149,6 +152,66 @@ TEST(BoxRoundSearchTest, BallCastsHitWhereBulletsOwnCastSays) {
         EXPECT_EQ(std::memcmp(&own.m_hitPoint, &expected.m_hitPoint, sizeof(btScalar) * 3), 0);
       }
   EXPECT_GT(hits, 10);
+}
+
+// The search's simplex fed the same points as Bullet's own solver, a point at a time as the search
+// feeds it: segments, triangles and tetrahedra around the origin, flat ones, repeated points and
+// points on a coarse grid (exact zeros and ties), each answer compared bit for bit.
+TEST(BoxRoundSearchTest, SimplexKeepsAndDropsPointsAsBulletsSolverDoes) {
+  std::uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);  // [0, 1)
+  };
+  auto point = [&](int kind) {
+    btVector3 v(next() * 2 - 1, next() * 2 - 1, next() * 2 - 1);
+    if (kind == 1) v = btVector3(std::floor(v.x() * 4), std::floor(v.y() * 4), std::floor(v.z() * 4)) * btScalar(0.25);
+    return v;
+  };
+  auto same = [](const btVector3& x, const btVector3& y) { return std::memcmp(&x, &y, sizeof(btScalar) * 3) == 0; };
+  int fourPoint = 0, flat = 0;
+  for (int run = 0; run < 20000; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const int kind = run % 3;  // 0 anywhere, 1 on a grid, 2 a fourth point near the first three's plane
+    engine::detail::VoronoiSimplex own;
+    btVoronoiSimplexSolver bullets;
+    own.Reset();
+    bullets.reset();
+    btVector3 first[3];
+    for (int step = 0; step < 6; ++step) {
+      btVector3 w = point(kind == 1 ? 1 : 0);
+      if (step < 3) first[step] = w;
+      if (kind == 2 && step == 3) {
+        const btVector3 n = (first[1] - first[0]).cross(first[2] - first[0]);
+        w -= n * (btScalar(0.99999) * (w - first[0]).dot(n) / n.length2());
+      }
+      if (step == 4 && run % 5 == 0) w = first[0];  // a point met again
+      const btVector3 q = point(0);
+      const btVector3 p = w + q;
+      ASSERT_EQ(own.Holds(w), bullets.inSimplex(w));
+      own.Add(w, p, q);
+      bullets.addVertex(w, p, q);
+      if (bullets.numVertices() == 4) {
+        ++fourPoint;
+        const btVector3* v = bullets.m_simplexVectorW;
+        const btScalar d = (v[3] - v[0]).dot((v[1] - v[0]).cross(v[2] - v[0]));
+        flat += d * d < btScalar(1e-3);
+      }
+      btVector3 a, b;
+      const bool ownValid = own.Closest(a);
+      ASSERT_EQ(ownValid, bullets.closest(b));
+      ASSERT_TRUE(same(a, b));
+      ASSERT_EQ(own.Full(), bullets.fullSimplex());
+      if (!ownValid || own.Full()) break;
+    }
+    btVector3 a1, b1, a2, b2;
+    own.Points(a1, b1);
+    bullets.compute_points(a2, b2);
+    ASSERT_TRUE(same(a1, a2));
+    ASSERT_TRUE(same(b1, b2));
+  }
+  EXPECT_GT(fourPoint, 500);
+  EXPECT_GT(flat, 50);
 }
 
 }  // namespace
