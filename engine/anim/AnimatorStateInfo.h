@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/anim/AnimatorHash.h"
 
@@ -17,8 +18,10 @@ struct AnimatorStateInfo {
   float speed = 1.0f;
 
   bool IsName(const std::string& stateName) const { return !name.empty() && name == stateName; }
-  // A name written out in code is compared as it stands, with no string made for it.
-  bool IsName(const char* stateName) const { return !name.empty() && name == stateName; }
+  // A name written out in code is compared with no string made for it, lengths first.
+  bool IsName(const char* stateName) const {
+    return !name.empty() && std::string_view(name) == std::string_view(stateName);
+  }
   bool IsName(int nameHash) const { return !name.empty() && shortNameHash == nameHash; }
 };
 
