@@ -148,14 +148,13 @@ const UISystem::Layout& UISystem::LayoutOf(Canvas* canvas) {
     layoutStructure_ = World::structureVersion();
     layoutTree_ = World::treeStamp();
   }
-  auto it = layouts_.find(canvas);
-  if (it == layouts_.end()) {
-    Layout layout;
-    CollectFitters(canvas->transform(), layout.fitters);
-    CollectGroups(canvas->transform(), layout.groups);
-    it = layouts_.emplace(canvas, std::move(layout)).first;
-  }
-  return it->second;
+  for (const auto& [c, layout] : layouts_)
+    if (c == canvas) return *layout;
+  auto layout = std::make_unique<Layout>();
+  CollectFitters(canvas->transform(), layout->fitters);
+  CollectGroups(canvas->transform(), layout->groups);
+  layouts_.emplace_back(canvas, std::move(layout));
+  return *layouts_.back().second;
 }
 
 // The canvases are active, so a piece below one is reached exactly when it is active in the

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -79,7 +80,8 @@ class UISystem final : public System {
   Vector2 lastPointer_{0};
   std::string lastFailure_;
   // Worked out again only when an object, a component, a parent or a sibling order changes.
-  std::unordered_map<const Canvas*, Layout> layouts_;
+  // By root canvas (a handful): a short list walked in order beats a hash look-up each frame.
+  std::vector<std::pair<const Canvas*, std::unique_ptr<Layout>>> layouts_;
   std::uint64_t layoutStructure_ = 0;
   std::uint64_t layoutTree_ = 0;
   // The frame's root canvases, kept to spare an allocation a frame.
