@@ -58,12 +58,14 @@ void CrowdFigures::Start() {
 }
 
 void CrowdFigures::LateUpdate() {
+  // Nothing drawn and no need to move: asked first, since a headless run stops here every frame.
+  if (!moveWhenNotDrawn) {
+    auto* renderer = engine::Run::Find<engine::Renderer>();
+    if (!renderer || !renderer->isOpen() || !renderer->drawsThisFrame()) return;
+  }
   auto* copies = GetComponent<engine::MeshInstances>();
   auto* reactions = GetComponent<CrowdReactions>();
   if (!copies || !reactions || reactions->spectatorCount() != copies->instances.size()) return;
-  auto* renderer = engine::Run::Find<engine::Renderer>();
-  const bool drawn = renderer && renderer->isOpen() && renderer->drawsThisFrame();
-  if (!drawn && !moveWhenNotDrawn) return;
   const float now = engine::Time::time();
   const engine::Vector3 up(0, 1, 0);
   const engine::Vector3 ahead = glm::normalize(facing);
