@@ -582,6 +582,80 @@ void ClosestPoints(const btConvexShape* a, const btConvexShape* b, const btTrans
 constexpr int kMostCastSteps = 64;
 }  // namespace
 
+namespace {
+// The support of Bullet's ray point: a sphere of radius and margin zero (its support is the centre
+// plus the margin along the normalised direction).
+btVector3 PointSupport(const btVector3& dir) {
+  btVector3 support(btScalar(0.), btScalar(0.), btScalar(0.));
+  btVector3 n = dir;
+  if (n.length2() < (SIMD_EPSILON * SIMD_EPSILON)) n.setValue(btScalar(-1.), btScalar(-1.), btScalar(-1.));
+  n.normalize();
+  support += btScalar(0.) * n;
+  return support;
+}
+
+btVector3 ShapeSupport(const btConvexShape* shape, const btVector3& dir) {
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return static_cast<const btBoxShape*>(shape)->btBoxShape::localGetSupportingVertex(dir);
+  return shape->localGetSupportingVertex(dir);
+}
+}  // namespace
+
+bool RayAtConvex(const btTransform& fromA, const btTransform& toA, const btConvexShape* shape, const btTransform& at,
+                 btConvexCast::CastResult& result) {
+  VoronoiSimplex simplex;
+  simplex.Reset();
+  const btTransform& fromB = at;
+  const btTransform& toB = at;
+  const btVector3 linVelA = toA.getOrigin() - fromA.getOrigin();
+  const btVector3 linVelB = toB.getOrigin() - fromB.getOrigin();
+  btScalar lambda = btScalar(0.);
+  btTransform movedA = fromA;
+  btTransform movedB = fromB;
+  const btVector3 r = (linVelA - linVelB);
+  btVector3 v;
+  btVector3 supVertexA = fromA(PointSupport(-r * fromA.getBasis()));
+  btVector3 supVertexB = fromB(ShapeSupport(shape, r * fromB.getBasis()));
+  v = supVertexA - supVertexB;
+  int maxIter = result.m_subSimplexCastMaxIterations;
+  btVector3 n;
+  n.setValue(btScalar(0.), btScalar(0.), btScalar(0.));
+  btScalar dist2 = v.length2();
+  btVector3 w;
+  while ((dist2 > result.m_subSimplexCastEpsilon) && maxIter--) {
+    supVertexA = movedA(PointSupport(-v * movedA.getBasis()));
+    supVertexB = movedB(ShapeSupport(shape, v * movedB.getBasis()));
+    w = supVertexA - supVertexB;
+    const btScalar VdotW = v.dot(w);
+    if (lambda > btScalar(1.0)) return false;
+    if (VdotW > btScalar(0.)) {
+      const btScalar VdotR = v.dot(r);
+      if (VdotR >= -(SIMD_EPSILON * SIMD_EPSILON)) return false;
+      lambda = lambda - VdotW / VdotR;
+      movedA.getOrigin().setInterpolate3(fromA.getOrigin(), toA.getOrigin(), lambda);
+      movedB.getOrigin().setInterpolate3(fromB.getOrigin(), toB.getOrigin(), lambda);
+      w = supVertexA - supVertexB;
+      n = v;
+    }
+    if (!simplex.Holds(w)) simplex.Add(w, supVertexA, supVertexB);
+    if (simplex.Closest(v)) {
+      dist2 = v.length2();
+    } else {
+      dist2 = btScalar(0.);
+    }
+  }
+  result.m_fraction = lambda;
+  if (n.length2() >= (SIMD_EPSILON * SIMD_EPSILON))
+    result.m_normal = n.normalized();
+  else
+    result.m_normal = btVector3(btScalar(0.0), btScalar(0.0), btScalar(0.0));
+  if (result.m_normal.dot(r) >= -result.m_allowedPenetration) return false;
+  btVector3 hitA, hitB;
+  simplex.Points(hitA, hitB);
+  result.m_hitPoint = hitB;
+  return true;
+}
+
 void VelocityOverOne(const btTransform& t0, const btTransform& t1, btVector3& linear, btVector3& angular) {
   if (!(Pair::Unturned(t0) && Pair::Unturned(t1))) {
     btTransformUtil::calculateVelocity(t0, t1, btScalar(1.), linear, angular);

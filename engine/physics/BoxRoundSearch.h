@@ -23,6 +23,13 @@ bool SearchBoxAndRound(const btConvexShape* a, const btConvexShape* b,
 bool CastConvexAtConvex(const btConvexShape* a, const btTransform& from, const btTransform& to, const btConvexShape* b,
                         const btTransform& at, btScalar discA, btScalar discB, btConvexCast::CastResult& result);
 
+// Bullet's ray cast at a convex shape (btSubsimplexConvexCast with its point shape, what its
+// single-object ray test runs): the same steps on the same numbers, the simplex kept in place and
+// a box's support worked out inline. The ray runs from `from` to `to` (unturned), the shape rests
+// at `at`. Fills result's fraction, normal and hit point as Bullet's cast does.
+bool RayAtConvex(const btTransform& from, const btTransform& to, const btConvexShape* shape, const btTransform& at,
+                 btConvexCast::CastResult& result);
+
 // What btTransformUtil::calculateVelocity gives over one time unit from t0 to t1. Between two
 // unturned placements it is only the move: the turn between two identity bases is none, so Bullet
 // works out a zero angle and a zero angular velocity.

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletDynamicsCommon.h>
 #include <LinearMath/btTransformUtil.h>
@@ -1395,6 +1396,23 @@ bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, btSca
 // A ray as Bullet's world ray test casts it, with the colliders visited in entry order instead of
 // walking the broadphase trees; exact for the same reasons as the sweep above (Bullet's
 // single-object ray cast does not read the best fraction so far either).
+// Bullet's single-object ray test, its cast at a convex shape run by our own copy of its steps.
+void RayOne(const btTransform& from, const btTransform& to, btCollisionObject* object, RayCallback& one) {
+  const btCollisionShape* shape = object->getCollisionShape();
+  if (!shape->isConvex() || (one.m_flags & btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest)) {
+    btCollisionWorld::rayTestSingle(from, to, object, shape, object->getWorldTransform(), one);
+    return;
+  }
+  btConvexCast::CastResult cast;
+  cast.m_fraction = one.m_closestHitFraction;
+  if (!detail::RayAtConvex(from, to, static_cast<const btConvexShape*>(shape), object->getWorldTransform(), cast)) return;
+  if (cast.m_normal.length2() > btScalar(0.0001) && cast.m_fraction < one.m_closestHitFraction) {
+    cast.m_normal.normalize();
+    btCollisionWorld::LocalRayResult hit(object, nullptr, cast.m_normal, cast.m_fraction);
+    one.addSingleResult(hit, true);
+  }
+}
+
 template <class Entries>
 bool RayInEntryOrder(const Entries& entries, const btVector3& fromWorld, const btVector3& toWorld, RayCallback& cb) {
   btTransform from, to;
@@ -1412,8 +1430,7 @@ bool RayInEntryOrder(const Entries& entries, const btVector3& fromWorld, const b
                                           [&](PhysicsWorld::Entry& entry) {
                                             btCollisionObject* object = entry.object.get();
                                             RayCallback one(cb.m_rayFromWorld, cb.m_rayToWorld, cb.filter);
-                                            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
-                                                                            object->getWorldTransform(), one);
+                                            RayOne(from, to, object, one);
                                             return one;
                                           });
   if (!single) return false;

@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btContinuousConvexCollision.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btSubSimplexConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <cmath>
@@ -140,6 +141,50 @@ TEST(BoxRoundSearchTest, BallCastsHitWhereBulletsOwnCastSays) {
         btVoronoiSimplexSolver simplex;
         btGjkEpaPenetrationDepthSolver epa;
         btContinuousConvexCollision bullets(&ball, targets[k], &simplex, &epa);
+        const bool expectedHit = bullets.calcTimeOfImpact(from, to, places[k], places[k], expected);
+        SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(start.x()) + ", " + std::to_string(start.y()) + ", " +
+                     std::to_string(start.z()) + " by " + std::to_string(move.x()) + ", " + std::to_string(move.y()) +
+                     ", " + std::to_string(move.z()));
+        ASSERT_EQ(hit, expectedHit);
+        if (!hit) continue;
+        ++hits;
+        EXPECT_EQ(std::memcmp(&own.m_fraction, &expected.m_fraction, sizeof(btScalar)), 0);
+        EXPECT_EQ(std::memcmp(&own.m_normal, &expected.m_normal, sizeof(btScalar) * 3), 0);
+        EXPECT_EQ(std::memcmp(&own.m_hitPoint, &expected.m_hitPoint, sizeof(btScalar) * 3), 0);
+      }
+  EXPECT_GT(hits, 10);
+}
+
+// Rays at a slab, a turned post and a lying capsule, from above, beside and inside them, straight
+// and slanting: each hits where Bullet's own ray cast (its subsimplex cast with a point) says, to
+// the last bit, or misses where it misses.
+TEST(BoxRoundSearchTest, RaysHitWhereBulletsOwnRaySays) {
+  btBoxShape slab(btVector3(3.f, 0.05f, 6.7f));
+  btBoxShape post(btVector3(0.05f, 0.5f, 0.05f));
+  btCapsuleShapeX lying(0.3f, 1.2f);
+  slab.setMargin(0.01f);
+  post.setMargin(0.01f);
+  const btConvexShape* targets[] = {&slab, &post, &lying};
+  const btTransform places[] = {btTransform(btQuaternion::getIdentity(), btVector3(0.f, -0.05f, 0.f)),
+                                btTransform(btQuaternion(btVector3(0, 1, 0), 0.4f), btVector3(0.3f, 0.5f, 1.1f)),
+                                btTransform(btQuaternion(btVector3(0, 1, 0), -0.9f), btVector3(-1.f, 0.4f, -2.f))};
+  const btVector3 starts[] = {{0.21f, 1.3f, 0.7f}, {0.3f, 0.5f, 1.1f}, {-3.5f, 0.2f, 2.f}, {0.f, -0.05f, 0.f},
+                              {-1.f, 2.f, -2.f},   {2.9f, 0.03f, -6.6f}};
+  const btVector3 moves[] = {{0.f, -3.f, 0.f}, {0.4f, -0.9f, 0.3f}, {4.f, 0.f, 0.f}, {0.f, 0.f, -5.f}, {-1.f, -0.45f, -1.f}};
+  int hits = 0;
+  for (int k = 0; k < 3; ++k)
+    for (const btVector3& start : starts)
+      for (int m = 0; m <= 5; ++m) {
+        // The last one aims through the target's middle.
+        const btVector3 move = m < 5 ? moves[m] : (places[k].getOrigin() - start) * btScalar(1.5);
+        const btTransform from(btQuaternion::getIdentity(), start);
+        const btTransform to(btQuaternion::getIdentity(), start + move);
+        btConvexCast::CastResult own, expected;
+        const bool hit = engine::detail::RayAtConvex(from, to, targets[k], places[k], own);
+        btSphereShape point(0.f);
+        point.setMargin(0.f);
+        btVoronoiSimplexSolver simplex;
+        btSubsimplexConvexCast bullets(&point, targets[k], &simplex);
         const bool expectedHit = bullets.calcTimeOfImpact(from, to, places[k], places[k], expected);
         SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(start.x()) + ", " + std::to_string(start.y()) + ", " +
                      std::to_string(start.z()) + " by " + std::to_string(move.x()) + ", " + std::to_string(move.y()) +
