@@ -31,7 +31,17 @@ void Transform::Touched() {
   ++g_changes;
   if (carriesCollider_) ++g_colliderChanges;
   ++version_;
-  for (Transform* c : children_) c->Touched();
+  // Most transforms below a moved one have no children of their own: those are told here,
+  // without a call each.
+  for (Transform* c : children_) {
+    if (!c->children_.empty()) {
+      c->Touched();
+      continue;
+    }
+    ++g_changes;
+    if (c->carriesCollider_) ++g_colliderChanges;
+    ++c->version_;
+  }
 }
 
 const glm::mat4& Transform::WorldMatrix() const {
