@@ -278,11 +278,13 @@ void InputSystem::Evaluate() {
     if (std::fabs(v) < 1e-6f || !std::isfinite(v)) v = 0.f;
     axes_[a.name] = v;
   }
-  std::erase_if(axes_, [](const auto& entry) {
-    for (const AxisBinding& a : InputMap::axes())
-      if (a.name == entry.first) return false;
-    return true;
-  });
+  // Every binding's axis was just written: with as many entries as bindings there is no other.
+  if (axes_.size() != InputMap::axes().size())
+    std::erase_if(axes_, [](const auto& entry) {
+      for (const AxisBinding& a : InputMap::axes())
+        if (a.name == entry.first) return false;
+      return true;
+    });
   for (const ButtonBinding& b : InputMap::buttons()) {
     bool held = false, down = false;
     if (!keysHeld_.empty() || !keysDown_.empty())

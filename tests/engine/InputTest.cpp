@@ -62,6 +62,25 @@ TEST_F(InputTest, AxesAreExactlyZeroAtRestAndButtonsGoDownOnce) {
 // Keys by name drive the axes digitally (opposite keys cancel) and the buttons once per press.
 // Typed text and pressed keys from a script count in exactly one frame, however many frames
 // follow; a held axis stays until let go.
+// Bindings changed to other axis names (as many as before, or fewer): an axis no binding names
+// any more reads nothing, even while the stick that drove it is still held.
+TEST_F(InputTest, AnAxisNoLongerBoundReadsNothing) {
+  auto& script = Input::scripted();
+  script.SetAxis("Horizontal", 0.5f);
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.5f);
+  engine::InputMap::Set({{"Steer", {"A"}, {"D"}, engine::GamepadAxis::LeftX, false},
+                         {"Vertical", {"S"}, {"W"}, engine::GamepadAxis::LeftY, true}},
+                        {{"Fire", {"Space"}, {engine::GamepadButton::South}}});
+  script.SetAxis("Steer", -0.25f);
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+  EXPECT_EQ(Input::GetAxis("Steer"), -0.25f);
+  engine::InputMap::Set({{"Vertical", {"S"}, {"W"}, engine::GamepadAxis::LeftY, true}}, {});
+  Step();
+  EXPECT_EQ(Input::GetAxis("Steer"), 0.f);
+}
+
 TEST_F(InputTest, ScriptedTextAndKeysCountOnceAndHeldAxesStay) {
   auto& script = Input::scripted();
   script.Type("ab");
