@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
@@ -200,6 +201,20 @@ class StepDispatcher final : public btCollisionDispatcher {
     setNearCallback(&StepDispatcher::NearCallback);
   }
   std::uint64_t narrowPhase = 1;
+
+  // Bullet hands each pair of its hashed pair cache, in array order, through a callback object
+  // to the near callback, which never asks for the pair to be removed; the pairs are walked here
+  // directly in the same order (Bullet's other ways, a sorted walk or another cache, are kept).
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairCache, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override {
+    if (info.m_deterministicOverlappingPairs || getNearCallback() != &StepDispatcher::NearCallback ||
+        typeid(*pairCache) != typeid(btHashedOverlappingPairCache)) {
+      btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
+      return;
+    }
+    btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) NearCallback(pairs[i], *this, info);
+  }
 
  private:
   // Triggers find their overlaps with contact tests of their own and solid contacts with them
