@@ -155,27 +155,37 @@ void Routines::StopAll(Component* host) {
     if (s->host == host) MarkStopped(s);
 }
 
+// Each routine is looked at in place and held (the list may grow while one runs) only when it
+// runs: most wait, and a shared hold taken and dropped for each is the most of their cost.
 void Routines::RunFrame() {
   auto& list = S().list;
   const long long frame = Time::frameCount();
   for (size_t i = 0; i < list.size(); ++i) {
-    auto s = list[i];
-    if (s->finished() || s->running) continue;
-    if (s->hostLife && !s->hostLife->object) {
-      MarkStopped(s);
+    const RoutineState* r = list[i].get();
+    if (r->finished() || r->running) continue;
+    if (r->hostLife && !r->hostLife->object) {
+      MarkStopped(list[i]);
       continue;
     }
     bool ready = false;
-    switch (s->wait) {
-      case WaitKind::NextFrame: ready = frame > s->issued; break;
-      case WaitKind::Seconds: ready = frame > s->issued && Time::timeAsDouble() >= s->until; break;
+    switch (r->wait) {
+      case WaitKind::NextFrame: ready = frame > r->issued; break;
+      case WaitKind::Seconds: ready = frame > r->issued && Time::timeAsDouble() >= r->until; break;
       case WaitKind::Realtime:
-        ready = frame > s->issued && Time::realtimeSinceStartupAsDouble() >= s->until;
+        ready = frame > r->issued && Time::realtimeSinceStartupAsDouble() >= r->until;
         break;
-      case WaitKind::Until: ready = frame > s->issued && (!s->predicate || s->predicate()); break;
+      case WaitKind::Until:
+        if (frame > r->issued) {
+          auto s = list[i];
+          if (!s->predicate || s->predicate()) Resume(s);
+        }
+        continue;
       default: break;
     }
-    if (ready) Resume(s);
+    if (ready) {
+      auto s = list[i];
+      Resume(s);
+    }
   }
   Collect();
 }
@@ -183,16 +193,20 @@ void Routines::RunFrame() {
 void Routines::RunFixedStep() {
   auto& list = S().list;
   for (size_t i = 0; i < list.size(); ++i) {
+    const RoutineState* r = list[i].get();
+    if (r->finished() || r->wait != WaitKind::FixedStep || S().fixedSteps <= r->issued) continue;
     auto s = list[i];
-    if (!s->finished() && s->wait == WaitKind::FixedStep && S().fixedSteps > s->issued) Resume(s);
+    Resume(s);
   }
 }
 
 void Routines::RunEndOfFrame() {
   auto& list = S().list;
   for (size_t i = 0; i < list.size(); ++i) {
+    const RoutineState* r = list[i].get();
+    if (r->finished() || r->wait != WaitKind::EndOfFrame) continue;
     auto s = list[i];
-    if (!s->finished() && s->wait == WaitKind::EndOfFrame) Resume(s);
+    Resume(s);
   }
   Collect();
 }
