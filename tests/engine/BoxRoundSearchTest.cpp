@@ -48,6 +48,19 @@ Report Bullets(const btConvexShape* a, const btConvexShape* b, const Input& inpu
   return r;
 }
 
+std::string CastName(int target, const btVector3& start, const btVector3& move) {
+  return std::to_string(target) + ": " + std::to_string(start.x()) + ", " + std::to_string(start.y()) + ", " +
+         std::to_string(start.z()) + " by " + std::to_string(move.x()) + ", " + std::to_string(move.y()) + ", " +
+         std::to_string(move.z());
+}
+
+// A cast's hit to the last bit.
+void ExpectSameBits(const btConvexCast::CastResult& own, const btConvexCast::CastResult& expected) {
+  EXPECT_EQ(std::memcmp(&own.m_fraction, &expected.m_fraction, sizeof(btScalar)), 0);
+  EXPECT_EQ(std::memcmp(&own.m_normal, &expected.m_normal, sizeof(btScalar) * 3), 0);
+  EXPECT_EQ(std::memcmp(&own.m_hitPoint, &expected.m_hitPoint, sizeof(btScalar) * 3), 0);
+}
+
 Input Placed(const btTransform& a, const btTransform& b, const btConvexShape* sa, const btConvexShape* sb) {
   Input in;
   in.m_transformA = a;
@@ -142,15 +155,11 @@ TEST(BoxRoundSearchTest, BallCastsHitWhereBulletsOwnCastSays) {
         btGjkEpaPenetrationDepthSolver epa;
         btContinuousConvexCollision bullets(&ball, targets[k], &simplex, &epa);
         const bool expectedHit = bullets.calcTimeOfImpact(from, to, places[k], places[k], expected);
-        SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(start.x()) + ", " + std::to_string(start.y()) + ", " +
-                     std::to_string(start.z()) + " by " + std::to_string(move.x()) + ", " + std::to_string(move.y()) +
-                     ", " + std::to_string(move.z()));
+        SCOPED_TRACE(CastName(k, start, move));
         ASSERT_EQ(hit, expectedHit);
         if (!hit) continue;
         ++hits;
-        EXPECT_EQ(std::memcmp(&own.m_fraction, &expected.m_fraction, sizeof(btScalar)), 0);
-        EXPECT_EQ(std::memcmp(&own.m_normal, &expected.m_normal, sizeof(btScalar) * 3), 0);
-        EXPECT_EQ(std::memcmp(&own.m_hitPoint, &expected.m_hitPoint, sizeof(btScalar) * 3), 0);
+        ExpectSameBits(own, expected);
       }
   EXPECT_GT(hits, 10);
 }
@@ -186,15 +195,11 @@ TEST(BoxRoundSearchTest, RaysHitWhereBulletsOwnRaySays) {
         btVoronoiSimplexSolver simplex;
         btSubsimplexConvexCast bullets(&point, targets[k], &simplex);
         const bool expectedHit = bullets.calcTimeOfImpact(from, to, places[k], places[k], expected);
-        SCOPED_TRACE(std::to_string(k) + ": " + std::to_string(start.x()) + ", " + std::to_string(start.y()) + ", " +
-                     std::to_string(start.z()) + " by " + std::to_string(move.x()) + ", " + std::to_string(move.y()) +
-                     ", " + std::to_string(move.z()));
+        SCOPED_TRACE(CastName(k, start, move));
         ASSERT_EQ(hit, expectedHit);
         if (!hit) continue;
         ++hits;
-        EXPECT_EQ(std::memcmp(&own.m_fraction, &expected.m_fraction, sizeof(btScalar)), 0);
-        EXPECT_EQ(std::memcmp(&own.m_normal, &expected.m_normal, sizeof(btScalar) * 3), 0);
-        EXPECT_EQ(std::memcmp(&own.m_hitPoint, &expected.m_hitPoint, sizeof(btScalar) * 3), 0);
+        ExpectSameBits(own, expected);
       }
   EXPECT_GT(hits, 10);
 }
