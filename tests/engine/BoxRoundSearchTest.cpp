@@ -54,11 +54,14 @@ std::string CastName(int target, const btVector3& start, const btVector3& move) 
          std::to_string(move.z());
 }
 
-// A cast's hit to the last bit.
-void ExpectSameBits(const btConvexCast::CastResult& own, const btConvexCast::CastResult& expected) {
+// Both casts hit or both miss, and a hit is the same to the last bit; true for a hit.
+bool SameCast(bool hit, bool expectedHit, const btConvexCast::CastResult& own, const btConvexCast::CastResult& expected) {
+  EXPECT_EQ(hit, expectedHit);
+  if (!hit || !expectedHit) return false;
   EXPECT_EQ(std::memcmp(&own.m_fraction, &expected.m_fraction, sizeof(btScalar)), 0);
   EXPECT_EQ(std::memcmp(&own.m_normal, &expected.m_normal, sizeof(btScalar) * 3), 0);
   EXPECT_EQ(std::memcmp(&own.m_hitPoint, &expected.m_hitPoint, sizeof(btScalar) * 3), 0);
+  return true;
 }
 
 Input Placed(const btTransform& a, const btTransform& b, const btConvexShape* sa, const btConvexShape* sb) {
@@ -156,10 +159,7 @@ TEST(BoxRoundSearchTest, BallCastsHitWhereBulletsOwnCastSays) {
         btContinuousConvexCollision bullets(&ball, targets[k], &simplex, &epa);
         const bool expectedHit = bullets.calcTimeOfImpact(from, to, places[k], places[k], expected);
         SCOPED_TRACE(CastName(k, start, move));
-        ASSERT_EQ(hit, expectedHit);
-        if (!hit) continue;
-        ++hits;
-        ExpectSameBits(own, expected);
+        hits += SameCast(hit, expectedHit, own, expected);
       }
   EXPECT_GT(hits, 10);
 }
@@ -196,10 +196,7 @@ TEST(BoxRoundSearchTest, RaysHitWhereBulletsOwnRaySays) {
         btSubsimplexConvexCast bullets(&point, targets[k], &simplex);
         const bool expectedHit = bullets.calcTimeOfImpact(from, to, places[k], places[k], expected);
         SCOPED_TRACE(CastName(k, start, move));
-        ASSERT_EQ(hit, expectedHit);
-        if (!hit) continue;
-        ++hits;
-        ExpectSameBits(own, expected);
+        hits += SameCast(hit, expectedHit, own, expected);
       }
   EXPECT_GT(hits, 10);
 }
