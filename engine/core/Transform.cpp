@@ -28,19 +28,19 @@ void Transform::SetLocal(V& field, const V& value) {
 }
 
 void Transform::Touched() {
-  ++g_changes;
-  if (carriesCollider_) ++g_colliderChanges;
-  ++version_;
+  auto tell = [](Transform* t) {
+    ++g_changes;
+    if (t->carriesCollider_) ++g_colliderChanges;
+    ++t->version_;
+  };
+  tell(this);
   // Most transforms below a moved one have no children of their own: those are told here,
   // without a call each.
   for (Transform* c : children_) {
-    if (!c->children_.empty()) {
+    if (c->children_.empty())
+      tell(c);
+    else
       c->Touched();
-      continue;
-    }
-    ++g_changes;
-    if (c->carriesCollider_) ++g_colliderChanges;
-    ++c->version_;
   }
 }
 

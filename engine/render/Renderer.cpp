@@ -174,6 +174,11 @@ struct Renderer::Impl {
   Clock::time_point frameStart{};
   // When the frame being made is due on the limiter's grid.
   Clock::time_point frameDue{};
+  // The next frame counts from now and is due a budget later: a fresh grid.
+  void RestartPacing() {
+    frameStart = Clock::now();
+    frameDue = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budget));
+  }
   // The telling of the code the driver brought to hold only what runs.
   std::future<std::size_t> codeTrim;
   long long framesDrawn = 0;
@@ -711,8 +716,7 @@ bool Renderer::Open(const WindowOptions& options) {
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 360)
     impl_->budget = 1.0 / mode.refresh_rate;
-  impl_->frameStart = Impl::Clock::now();
-  impl_->frameDue = impl_->frameStart + std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(impl_->budget));
+  impl_->RestartPacing();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);
   Screen::SetSize(w, h);
@@ -964,10 +968,7 @@ void Renderer::EndOfFrame() {
       const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(r.budget));
       if (Impl::Clock::now() < due) std::this_thread::sleep_until(due);
     }
-    if (held) {
-      r.frameStart = Impl::Clock::now();
-      r.frameDue = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(r.budget));
-    }
+    if (held) r.RestartPacing();
     return;
   }
   if (!r.shots.empty()) {
@@ -992,8 +993,7 @@ void Renderer::EndOfFrame() {
   using Seconds = std::chrono::duration<double>;
   if (held) {
     // Drawn for a screenshot only: the last frame stays on the screen.
-    r.frameStart = Impl::Clock::now();
-    r.frameDue = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(Seconds(r.budget));
+    r.RestartPacing();
     return;
   }
   const auto beforeSwap = Impl::Clock::now();

@@ -27,9 +27,6 @@
 namespace engine {
 
 namespace {
-// By sorting order, canvases of one order in load then creation order. Worked out every frame
-// into the caller's buffer: there are only a handful, so each goes in after every canvas that
-// does not sort above it (what a stable sort gives) without the sort's scratch allocation.
 // Whether a canvas has another above it changes only with the objects, their components or
 // their parents: the canvases with none above, in load then creation order, are kept until then.
 const std::vector<Canvas*>& TopCanvases() {
@@ -45,6 +42,9 @@ const std::vector<Canvas*>& TopCanvases() {
   return list;
 }
 
+// By sorting order, canvases of one order in load then creation order. Worked out every frame
+// into the caller's buffer: there are only a handful, so each goes in after every canvas that
+// does not sort above it (what a stable sort gives) without the sort's scratch allocation.
 void RootCanvases(std::vector<Canvas*>& out) {
   out.clear();
   for (Canvas* c : TopCanvases()) {
@@ -316,7 +316,10 @@ void UISystem::Render() {
   GuiContext* gui = Run::Find<GuiContext>();
   const bool folded = backdropsFolded_;
   backdropsFolded_ = false;
-  if (!r || !r->drawsThisFrame() || !gui) return;
+  if (!r || !r->drawsThisFrame() || !gui) {
+    folded_.clear();
+    return;
+  }
   if (!veilSourceSet_) {
     // The renderer outlives no frame of ours, but may outlive us: it finds us each time.
     r->SetVeilSource([] {
@@ -327,12 +330,14 @@ void UISystem::Render() {
   }
   ResolveLayout();
   gui->RenderFrame([this, folded](ImDrawList* list) { Draw(list, folded); });
+  folded_.clear();
 }
 
 float UISystem::FoldBackdrops() {
   ResolveLayout();
-  std::vector<float> left;
-  const float over = UnderBackdrops(DrawList(), left);
+  // Kept for this frame's drawing, which comes next with nothing changed in between.
+  folded_ = DrawList();
+  const float over = UnderBackdrops(folded_, left_);
   backdropsFolded_ = true;
   return 1.f - over;
 }
@@ -343,10 +348,9 @@ void UISystem::Draw(ImDrawList* list, bool backdropsFolded) {
   const float fb = ImGui::GetIO().DisplayFramebufferScale.y > 0 ? ImGui::GetIO().DisplayFramebufferScale.y : 1.f;
   const float H = static_cast<float>(Screen::height());
   auto toIm = [&](float x, float y) { return ImVec2(x / fb, (H - y) / fb); };
-  const std::vector<Graphic*> graphics = DrawList();
   // The backdrops went over the 3D picture; what they would cover is darkened as they would.
-  std::vector<float> left;
-  if (backdropsFolded) UnderBackdrops(graphics, left);
+  const std::vector<Graphic*> graphics = backdropsFolded ? std::move(folded_) : DrawList();
+  const std::vector<float>& left = left_;
   for (size_t i = 0; i < graphics.size(); ++i) {
     Graphic* g = graphics[i];
     // Boards in the world are drawn with the 3D picture.

@@ -86,8 +86,11 @@ class UISystem final : public System {
   std::uint64_t layoutTree_ = 0;
   // The frame's root canvases, kept to spare an allocation a frame.
   std::vector<Canvas*> roots_;
-  // Whether the renderer laid this frame's backdrops over the 3D picture.
+  // Whether the renderer laid this frame's backdrops over the 3D picture, the draw list it was
+  // worked out from and what is left of each graphic's colour under them.
   bool backdropsFolded_ = false;
+  std::vector<Graphic*> folded_;
+  std::vector<float> left_;
   bool veilSourceSet_ = false;
 };
 
