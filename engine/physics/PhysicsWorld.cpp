@@ -168,7 +168,8 @@ struct PhysicsWorld::Entry {
   std::uint64_t pose = 0;         // new, from a count shared by all entries, at every placement
   bool built = false;
   // Whether Bullet's broadphase holds the bounds its last full bounds update worked out at the
-  // object's present placement (only for objects without a body: Bullet never moves those).
+  // object's present placement (only for objects Bullet's step never moves: those without a body
+  // and kinematic bodies).
   bool boundsFresh = false;
   // Whether those bounds were found to lie in the object's tree leaf since Bullet last updated it:
   // until it updates them again (the object placed again), restaging needs no new check.
@@ -385,8 +386,8 @@ class StepWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-  // Bullet works out every object's bounds afresh each step. An object without a body moves only
-  // when the physics world places it, which updates its bounds at once; until it is placed again
+  // Bullet works out every object's bounds afresh each step. An object without a body, or a
+  // kinematic body, moves only when the physics world places it, which updates its bounds at once; until it is placed again
   // those are still exactly what working them out would give, so it is handed them as they are
   // (the broadphase is still told of each object in the same order, as its bookkeeping expects).
   void updateAabbs() override {
@@ -401,10 +402,44 @@ class StepWorld final : public btDiscreteDynamicsWorld {
         const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
         m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
       } else {
-        updateSingleAabb(object);
-        if (e && !e->body) e->boundsFresh = true;
+        const bool fresh = PlaceBounds(object);
+        if (e) e->boundsFresh = fresh;
       }
     }
+  }
+
+  // Bullet's bounds update of one object (updateSingleAabb). For an object that never moves by
+  // itself (static, or a kinematic body of moderate size), the bounds at its placement grown by
+  // the contact threshold go to the broadphase; when they lie within the object's tree leaf the
+  // broadphase leaves its trees and pairs as they are, and that bookkeeping is done here directly.
+  // True when the broadphase now holds what the update would work out again until the object is
+  // placed anew (Bullet's step never moves such an object); a body that moves by itself, or a
+  // kinematic one too large for Bullet to treat as a moving object, takes Bullet's own call.
+  bool PlaceBounds(btCollisionObject* object) {
+    auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
+    if (!proxy || !object->isStaticOrKinematicObject()) {
+      updateSingleAabb(object);
+      return false;
+    }
+    btVector3 lo, hi;
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    // Bullet tells a kinematic body of 1e6 units or more apart from the rest; well below that the
+    // rounding of the size's square cannot matter.
+    if (!object->isStaticObject() && !((hi - lo).length2() < btScalar(1e11))) {
+      updateSingleAabb(object);
+      return false;
+    }
+    if (InLeaf(proxy, lo, hi)) {
+      proxy->m_aabbMin = lo;
+      proxy->m_aabbMax = hi;
+      MoveToCurrentStage(proxy);
+    } else {
+      m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+    }
+    return true;
   }
 
  private:
@@ -415,13 +450,26 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   // Only the broadphase's update of this very object changes its leaf's volume or its bounds (tree
   // rebalancing moves inner nodes only), so a check passed once holds until the object is placed.
   bool Restage(btDbvtProxy* proxy, bool& checked) {
-    auto* broadphase = static_cast<btDbvtBroadphase*>(m_broadphasePairCache);
-    if (!proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
     if (!checked) {
-      const btDbvtVolume bounds = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-      if (!Intersect(proxy->leaf->volume, bounds) || !proxy->leaf->volume.Contain(bounds)) return false;
+      if (!InLeaf(proxy, proxy->m_aabbMin, proxy->m_aabbMax)) return false;
       checked = true;
     }
+    MoveToCurrentStage(proxy);
+    return true;
+  }
+
+  // Whether the broadphase, told these bounds for the proxy, would keep its trees as they are: the
+  // proxy in the dynamic set and the bounds lying within its leaf.
+  static bool InLeaf(const btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
+    if (!proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    return Intersect(proxy->leaf->volume, bounds) && proxy->leaf->volume.Contain(bounds);
+  }
+
+  // What the broadphase's update does besides its trees: counts the call and moves the proxy to the
+  // head of the current stage's list.
+  void MoveToCurrentStage(btDbvtProxy* proxy) {
+    auto* broadphase = static_cast<btDbvtBroadphase*>(m_broadphasePairCache);
     ++broadphase->m_updates_call;
     btDbvtProxy*& from = broadphase->m_stageRoots[proxy->stage];
     if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
@@ -433,7 +481,6 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     proxy->links[1] = to;
     if (to) to->links[0] = proxy;
     to = proxy;
-    return true;
   }
 };
 }  // namespace
@@ -646,10 +693,7 @@ void PhysicsWorld::PlaceFromTransform(Entry& e) {
   // Bullet's own placement of a new object gives it narrower bounds than its step would.
   e.boundsFresh = false;
   e.restageChecked = false;
-  if (e.object->getBroadphaseHandle()) {
-    world_->updateSingleAabb(e.object.get());
-    e.boundsFresh = !e.body;
-  }
+  if (e.object->getBroadphaseHandle()) e.boundsFresh = static_cast<StepWorld*>(world_.get())->PlaceBounds(e.object.get());
   e.version = t->version();
   e.placedAt = static_cast<StepDispatcher*>(dispatcher_.get())->narrowPhase;
   e.pose = ++poses_;

@@ -382,6 +382,48 @@ TEST_F(PhysicsTest, RoundBodyRestingOnABoxFollowsTheBoxWhenItMoves) {
   }
 }
 
+// A kinematic body is where its transform or MovePosition last put it, whether it moved a long
+// way or only a little: what rests on it rides along, zones hear it come, rays meet it there.
+TEST_F(PhysicsTest, KinematicBodyIsFeltWhereItWasLastPlaced) {
+  auto* zone = Box("Zone", {0, 3, 0}, {1, 1, 1}, kZone, true);
+  auto* zoneEars = zone->gameObject()->AddComponent<Recorder>();
+  auto* lift = Box("Lift", {0, -0.5f, 0}, {4, 1, 4}, kFloor);
+  auto* liftBody = lift->gameObject()->AddComponent<Rigidbody>();
+  liftBody->isKinematic = true;
+  auto* crate = Box("Crate", {0, 1, 0}, Vector3(0.5f), kBall);
+  auto* crateBody = crate->gameObject()->AddComponent<Rigidbody>();
+  crateBody->set_freezeRotation(true);
+  crateBody->friction = 0.f;
+  RunSeconds(1.0);
+  EXPECT_NEAR(crate->transform()->position().y, 0.25f, 0.03f);
+
+  // Small moves, each staying within the bounds the broadphase last fattened, then one beyond.
+  for (float top : {0.01f, 0.02f, 0.03f, 0.3f}) {
+    SCOPED_TRACE(top);
+    lift->transform()->set_position({0, top - 0.5f, 0});
+    RunSeconds(1.0);
+    EXPECT_NEAR(crate->transform()->position().y, top + 0.25f, 0.03f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1.5f, 5, 1.5f}, {0, -1, 0}, hit, 10.f));
+    EXPECT_EQ(hit.collider, lift);
+    EXPECT_NEAR(hit.point.y, top, 1e-4f);
+  }
+  liftBody->MovePosition({0, -0.8f, 0});
+  RunSeconds(1.0);
+  EXPECT_NEAR(crate->transform()->position().y, -0.3f + 0.25f, 0.03f);
+  EXPECT_TRUE(zoneEars->heard.empty());
+
+  // Into the zone and out again.
+  lift->transform()->set_position({0, 2.9f, 0});
+  Step(2);
+  EXPECT_EQ(zoneEars->Count("enter:Lift"), 1);
+  liftBody->MovePosition({30, 2.9f, 0});
+  Step(4);
+  EXPECT_EQ(zoneEars->Count("exit:Lift"), 1);
+  RunSeconds(1.0);
+  EXPECT_LT(crate->transform()->position().y, -2.f);
+}
+
 TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorReport) {
   Physics::IgnoreLayerCollision(kBall, kFloor);
   Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, kFloor);
