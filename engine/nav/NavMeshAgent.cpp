@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -114,13 +115,32 @@ bool NavMeshAgent::Plan() {
   remaining_ = 0.0f;
   NavMeshData::PolyRef endRef = 0;
   Vector3 end;
-  if (!data || !polyRef_ || !data->FindNearest(destination_, kDestinationExtents, &endRef, &end)) {
+  if (!data || !polyRef_ || !FindDestinationOnMesh(*data, nav.generation(), &endRef, &end)) {
     pathStatus_ = NavMeshPathStatus::PathInvalid;
     return false;
   }
   pathStatus_ = data->FindPath(polyRef_, position_, endRef, end, corners_);
   for (size_t i = 1; i < corners_.size(); ++i) remaining_ += math::Distance(corners_[i - 1], corners_[i]);
   return pathStatus_ != NavMeshPathStatus::PathInvalid;
+}
+
+bool NavMeshAgent::FindDestinationOnMesh(const NavMeshData& data, std::uint64_t mesh, NavMeshData::PolyRef* ref,
+                                         Vector3* point) {
+  DestinationOnMesh& d = destinationOnMesh_;
+  if (!d.known || d.mesh != mesh || d.data != &data ||
+      std::memcmp(&d.destination, &destination_, sizeof destination_) != 0) {
+    d.mesh = mesh;
+    d.data = &data;
+    d.destination = destination_;
+    d.ref = 0;
+    d.point = Vector3(0.0f);
+    d.found = data.FindNearest(destination_, kDestinationExtents, &d.ref, &d.point);
+    d.known = true;
+  }
+  if (!d.found) return false;
+  *ref = d.ref;
+  *point = d.point;
+  return true;
 }
 
 void NavMeshAgent::MoveBy(const Vector3& step) {

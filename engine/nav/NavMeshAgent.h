@@ -84,6 +84,19 @@ class NavMeshAgent final : public Behaviour {
   };
   PlanInputs planned_;
   bool hasPlan_ = false;
+  // Where the destination lies on the mesh: the agent moves every frame but its destination
+  // seldom does, and on the same mesh the same point (bit for bit) lies at the same place.
+  struct DestinationOnMesh {
+    std::uint64_t mesh = 0;
+    const NavMeshData* data = nullptr;
+    Vector3 destination{0.0f};
+    bool known = false;
+    bool found = false;
+    NavMeshData::PolyRef ref = 0;
+    Vector3 point{0.0f};
+  };
+  DestinationOnMesh destinationOnMesh_;
+  bool FindDestinationOnMesh(const NavMeshData& data, std::uint64_t mesh, NavMeshData::PolyRef* ref, Vector3* point);
 };
 
 }  // namespace engine

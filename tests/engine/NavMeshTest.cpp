@@ -236,6 +236,32 @@ TEST_F(NavMeshTest, BakesOnlyWhenTheSurfacesChange) {
   EXPECT_LT(NavMesh::kOrder, AnimatorSystem::kOrder);  // agents move before the animators read them
 }
 
+// The agent keeps where its destination lies on the mesh between frames: a new destination while
+// walking, and a wall baked in on the kept one, must both be walked to.
+TEST_F(NavMeshTest, ANewDestinationAndAWallOnTheOldOneAreWalkedTo) {
+  NavMeshAgent* a = MakeAgent({0, 0, 3}, 5.0f, 8.0f, 0.0f);
+  ASSERT_TRUE(a->SetDestination({4, 0, 3}));
+  Step(10);
+  ASSERT_TRUE(a->SetDestination({-4, 0, 3}));
+  RunSeconds(3.0);
+  EXPECT_LT(FlatDistance(a->transform()->position(), {-4, 0, 3}), 0.01f);
+
+  ASSERT_TRUE(a->SetDestination({-4, 0, 8}));
+  Step(5);
+  GameObject* box = GameObject::Create("box");
+  box->transform()->set_position(Vector3(-4, 0.5f, 8.0f));
+  auto* wall = box->AddComponent<NavMeshSurface>();
+  wall->shape = NavMeshSurface::Shape::Box;
+  wall->size = Vector3(2.0f, 1.0f, 2.0f);  // too tall to climb, over the destination
+  RunSeconds(3.0);
+  EXPECT_EQ(Run::Get<NavMesh>().bakeCount(), 2);
+  EXPECT_NE(a->pathStatus(), NavMeshPathStatus::PathInvalid);
+  const Vector3 p = a->transform()->position();
+  EXPECT_GT(std::max(std::fabs(p.x + 4.0f), std::fabs(p.z - 8.0f)), 1.0f);  // beside the box, not in it
+  EXPECT_LT(FlatDistance(p, {-4, 0, 8}), 2.0f);
+  EXPECT_EQ(log->Count(LogType::Error), 0);
+}
+
 TEST_F(NavMeshTest, UnreachableSpotGivesAPartialPathAndTheAgentStopsShort) {
   GameObject* island = GameObject::Create("island");
   island->transform()->set_position(Vector3(0, 0, 14.0f));
