@@ -3,6 +3,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -381,10 +382,55 @@ class StepConfiguration final : public btDefaultCollisionConfiguration {
 }  // namespace
 
 namespace {
+// Bullet's island bookkeeping. Its union step walks every broadphase pair to join the islands of
+// two objects that both merge islands (simulated bodies that answer contacts); with fewer than two
+// such objects in the world no pair can join anything, and the walk is left out.
+class StepIslands final : public btSimulationIslandManager {
+ public:
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    int merging = 0;
+    btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      btCollisionObject* object = objects[i];
+      if (!object->isStaticOrKinematicObject()) object->setIslandTag(index++);
+      if (object->mergesSimulationIslands()) ++merging;
+      object->setCompanionId(-1);
+      object->setHitFraction(btScalar(1.));
+    }
+    initUnionFind(index);
+    if (merging >= 2) findUnions(dispatcher, world);
+  }
+};
+
 // Bullet's world, with its per-step bounds update passing over what cannot have moved.
 class StepWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // Freed by Bullet's world as it frees its own.
+    if (m_ownsIslandManager) {
+      m_islandManager->~btSimulationIslandManager();
+      btAlignedFree(m_islandManager);
+    }
+    m_islandManager = new (btAlignedAlloc(sizeof(StepIslands), 16)) StepIslands();
+    m_ownsIslandManager = true;
+  }
+
+  // Bullet makes predictive contacts only for a body whose motion in the step passes its threshold
+  // for continuous collision: a body without one (zero, the default) has its motion predicted only
+  // to be compared with nothing. With no such threshold on any body, only the rest of the step's
+  // work is done: the last step's predictive contacts freed, every body's hit fraction reset.
+  void createPredictiveContacts(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+      if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0)) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+      }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);
+  }
 
   // Bullet works out every object's bounds afresh each step. An object without a body, or a
   // kinematic body, moves only when the physics world places it, which updates its bounds at once; until it is placed again
