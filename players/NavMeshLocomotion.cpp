@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -141,7 +142,7 @@ void NavMeshLocomotion::MoveToTarget(const Vector3& destination) {
 }
 
 void NavMeshLocomotion::Execute() {
-  ForceKitchenExit();
+  const KitchenTest start = ForceKitchenExit();
   engine::Transform* body = Body();
   const Vector3 p = body->position();
   engine::NavMeshAgent* nav = agent.get();
@@ -163,7 +164,7 @@ void NavMeshLocomotion::Execute() {
     anim->SetFloat(ForwardSpeed, local.z);
     anim->SetFloat(Strafe, local.x);
   }
-  ReportKitchen();
+  ReportKitchen(start);
 }
 
 void NavMeshLocomotion::FaceMovement(float dt) {
@@ -191,28 +192,32 @@ bool NavMeshLocomotion::LegallyInKitchen(bool opponentInside) const {
   return kitchen && (kitchen->HasBallBouncedInKitchen() || (opponentInside && kitchen->IsBallInKitchenBoundary()));
 }
 
-void NavMeshLocomotion::ReportKitchen() {
+void NavMeshLocomotion::ReportKitchen(const KitchenTest& start) {
   if (!kitchen) return;
-  if (!InKitchen(Body()->position())) return;
+  const Vector3 p = Body()->position();
+  const bool inside = start.known && std::memcmp(&start.at, &p, sizeof p) == 0 ? start.inside : InKitchen(p);
+  if (!inside) return;
   const char* reason = kitchen->HasBallBouncedInKitchen() ? "BALL BOUNCED IN KITCHEN"
                        : kitchen->IsBallInKitchenBoundary() ? "BALL IN KITCHEN"
                                                             : "ILLEGAL ENTRY";
   kitchenLog_.Info(std::string("AI is in kitchen! Reason: ") + reason);
 }
 
-void NavMeshLocomotion::ForceKitchenExit() {
-  if (!kitchen) return;
+NavMeshLocomotion::KitchenTest NavMeshLocomotion::ForceKitchenExit() {
+  if (!kitchen) return {};
   const Vector3 p = Body()->position();
-  if (!InKitchen(p) || LegallyInKitchen(true)) return;
+  const KitchenTest test{p, InKitchen(p), true};
+  if (!test.inside || LegallyInKitchen(true)) return test;
   kitchenLog_.Info("AI forcing exit from kitchen - no legal reason to stay");
   engine::NavMeshAgent* nav = agent.get();
   if (!nav || !nav->isActiveAndEnabled()) {
     engine::Log::Error(kInactiveAgent);
-    return;
+    return test;
   }
   // The agent stops its stopping distance short of a destination: aim that much further out,
   // or it would stop inside the kitchen and be sent out again every step.
   nav->SetDestination(SafePointFor(p, kitchenAvoidanceDistance + std::max(0.f, nav->stoppingDistance)));
+  return test;
 }
 
 Vector3 NavMeshLocomotion::FilterKitchenTarget(const Vector3& h) {

@@ -95,8 +95,15 @@ class NavMeshLocomotion : public BaseState {
   bool InKitchen(const engine::Vector3& p) const;
   bool LegallyInKitchen(bool opponentInside) const;
   engine::Vector3 SafePointFor(const engine::Vector3& q, float distance) const;
-  void ForceKitchenExit();
-  void ReportKitchen();
+  // The kitchen test of the body where a step starts: the step ends with the same test, which
+  // gives the same answer while the body stands on the very same spot.
+  struct KitchenTest {
+    engine::Vector3 at{0.f};
+    bool inside = false;
+    bool known = false;
+  };
+  KitchenTest ForceKitchenExit();
+  void ReportKitchen(const KitchenTest& start);
   void FaceMovement(float dt);
   void FaceCourt(float dt);
   void Subscribe();
