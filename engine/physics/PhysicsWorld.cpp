@@ -192,6 +192,12 @@ struct PhysicsWorld::Entry {
   // depends on the shape alone), forgotten when the shape goes.
   btScalar disc = 0;
   const btCollisionShape* discShape = nullptr;
+  // A kinematic body's last velocities as Bullet worked them out from its placements kinematicFrom
+  // and kinematicTo over kinematicStep (they depend on nothing else).
+  bool kinematicKnown = false;
+  btTransform kinematicFrom, kinematicTo;
+  btScalar kinematicStep = 0;
+  btVector3 kinematicLinear{0, 0, 0}, kinematicAngular{0, 0, 0};
 };
 
 namespace {
@@ -416,6 +422,42 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     }
     m_islandManager = new (btAlignedAlloc(sizeof(StepIslands), 16)) StepIslands();
     m_ownsIslandManager = true;
+  }
+
+  // Bullet works out each kinematic body's velocities at every step from its placement at the last
+  // step and its placement now (the same placement twice when it was not moved, or when it was
+  // placed since: a placement sets both). A body standing still meets the same two placements
+  // step after step; while they and the step are the same, bit for bit, as the last time, the
+  // velocities it worked out then are set again instead of being worked out anew.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+      auto* e = static_cast<PhysicsWorld::Entry*>(body->getUserPointer());
+      if (!e || body->getMotionState() || timeStep == btScalar(0.)) {
+        body->saveKinematicState(timeStep);
+        continue;
+      }
+      const btTransform& from = body->getInterpolationWorldTransform();
+      const btTransform& to = body->getWorldTransform();
+      if (e->kinematicKnown && std::memcmp(&from, &e->kinematicFrom, sizeof from) == 0 &&
+          std::memcmp(&to, &e->kinematicTo, sizeof to) == 0 &&
+          std::memcmp(&timeStep, &e->kinematicStep, sizeof timeStep) == 0) {
+        body->setLinearVelocity(e->kinematicLinear);
+        body->setAngularVelocity(e->kinematicAngular);
+        body->setInterpolationLinearVelocity(e->kinematicLinear);
+        body->setInterpolationAngularVelocity(e->kinematicAngular);
+        body->setInterpolationWorldTransform(to);
+        continue;
+      }
+      e->kinematicFrom = from;
+      e->kinematicTo = to;
+      e->kinematicStep = timeStep;
+      body->saveKinematicState(timeStep);
+      e->kinematicLinear = body->getLinearVelocity();
+      e->kinematicAngular = body->getAngularVelocity();
+      e->kinematicKnown = true;
+    }
   }
 
   // Bullet makes predictive contacts only for a body whose motion in the step passes its threshold
