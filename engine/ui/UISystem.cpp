@@ -159,13 +159,29 @@ const UISystem::Layout& UISystem::LayoutOf(Canvas* canvas) {
 
 // The canvases are active, so a piece below one is reached exactly when it is active in the
 // hierarchy. Fitting and arranging move and size rectangles only, so the lists hold throughout.
+bool UISystem::RootsStand() const {
+  if (keptStructure_ != World::structureVersion() || keptTree_ != World::treeStamp() ||
+      keptHierarchy_ != World::hierarchyStamp() || keptActivity_ != World::activityStamp())
+    return false;
+  for (const KeptRoot& r : keptRoots_)
+    if (r.canvas->sortingOrder != r.sortingOrder) return false;
+  return true;
+}
+
 void UISystem::ResolveLayout() {
-  RootCanvases(roots_);
-  for (Canvas* c : roots_) {
-    const Layout& layout = LayoutOf(c);
-    for (ContentSizeFitter* f : layout.fitters)
+  if (!RootsStand()) {
+    RootCanvases(roots_);
+    keptRoots_.clear();
+    for (Canvas* c : roots_) keptRoots_.push_back({c, &LayoutOf(c), c->sortingOrder});
+    keptStructure_ = World::structureVersion();
+    keptTree_ = World::treeStamp();
+    keptHierarchy_ = World::hierarchyStamp();
+    keptActivity_ = World::activityStamp();
+  }
+  for (const KeptRoot& r : keptRoots_) {
+    for (ContentSizeFitter* f : r.layout->fitters)
       if (f->enabled() && f->gameObject()->activeInHierarchy()) Fit(f);
-    for (LayoutGroup* g : layout.groups)
+    for (LayoutGroup* g : r.layout->groups)
       if (g->enabled() && g->gameObject()->activeInHierarchy()) g->Arrange();
   }
 }

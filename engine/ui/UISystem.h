@@ -86,6 +86,17 @@ class UISystem final : public System {
   std::uint64_t layoutTree_ = 0;
   // The frame's root canvases, kept to spare an allocation a frame.
   std::vector<Canvas*> roots_;
+  // The root canvases to lay out and their lists, kept while no object, component, parent,
+  // active or enabled flag changed and every kept canvas keeps its sorting order: the same
+  // canvases then come in the same order.
+  struct KeptRoot {
+    Canvas* canvas;
+    const Layout* layout;
+    int sortingOrder;
+  };
+  std::vector<KeptRoot> keptRoots_;
+  std::uint64_t keptStructure_ = 0, keptTree_ = 0, keptHierarchy_ = 0, keptActivity_ = 0;
+  bool RootsStand() const;
   // Whether the renderer laid this frame's backdrops over the 3D picture, the draw list it was
   // worked out from and what is left of each graphic's colour under them.
   bool backdropsFolded_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,40 @@ TEST_F(UiTest, VerticalLayoutWithFitterStacksRows) {
     EXPECT_FLOAT_EQ(r.height, 80);
     EXPECT_FLOAT_EQ(r.x, listRect.x);
     EXPECT_FLOAT_EQ(r.y + r.height, listRect.y + listRect.height - static_cast<float>(i) * 82.f);
+  }
+}
+
+// A canvas switched off is not laid out, and is laid out again as soon as it is back on, however
+// it was switched off.
+TEST_F(UiTest, ALayoutFollowsItsCanvasOffAndOnAgain) {
+  GameObject* list = Element("List", canvas, {0.5f, 1}, {0.5f, 1}, {0, -100}, {600, 0});
+  list->AddComponent<engine::VerticalLayoutGroup>()->childControlHeight = true;
+  list->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  GameObject* row = GameObject::Create("Row", list->transform());
+  RectTransform::Of(row);
+  auto* element = row->AddComponent<engine::LayoutElement>();
+  element->preferredHeight = 80;
+  auto* canvasComponent = canvas->GetComponent<engine::Canvas>();
+  struct Case {
+    const char* what;
+    std::function<void(bool)> set;
+  };
+  const Case cases[] = {
+      {"the canvas disabled", [&](bool on) { canvasComponent->set_enabled(on); }},
+      {"its object inactive", [&](bool on) { canvas->SetActive(on); }},
+  };
+  float height = 80;
+  for (const Case& c : cases) {
+    ui().ResolveLayout();
+    EXPECT_FLOAT_EQ(RectTransform::Of(list)->rect().height, height) << c.what;
+    c.set(false);
+    element->preferredHeight = height + 40;
+    ui().ResolveLayout();
+    EXPECT_FLOAT_EQ(RectTransform::Of(list)->rect().height, height) << c.what << ": laid out while off";
+    c.set(true);
+    ui().ResolveLayout();
+    height += 40;
+    EXPECT_FLOAT_EQ(RectTransform::Of(list)->rect().height, height) << c.what << ": not laid out once back";
   }
 }
 
