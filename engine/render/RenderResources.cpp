@@ -35,7 +35,10 @@ void Target::Ensure(int w, int h, int s, bool wantDepth, int maxSamples) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glGenTextures(1, &color);
   glBindTexture(GL_TEXTURE_2D, color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Laid out as the window's own pixels are (blue first): Mesa's software renderer then copies
+  // the picture into the window by its quicker path, about a tenth of a frame's work at the
+  // lowest level. Nothing is uploaded, so only the storage's order follows the hint.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
