@@ -221,7 +221,8 @@ class StepDispatcher final : public btCollisionDispatcher {
       return;
     }
     btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) NearCallback(pairs[i], *this, info);
+    for (int i = 0; i < pairs.size(); ++i)
+      if (pairs[i].m_internalTmpValue != kTriggerPair) NearCallback(pairs[i], *this, info);
   }
 
  private:
@@ -230,14 +231,22 @@ class StepDispatcher final : public btCollisionDispatcher {
   // only matters to listeners: with none on either side it is left out, and a listener that
   // comes later hears it begin. Two objects without a body only touch when their transforms move
   // them: while neither moved, the contact worked out before still holds.
-  // Most pairs have a trigger in them: those leave before anything else is set up.
+  // Most pairs have a trigger in them: those leave before anything else is set up, and are marked
+  // so that the walk passes over them from then on. A pair keeps its two objects while it lives,
+  // and an object keeps its trigger flag (a collider whose flag moves is built again, which takes
+  // its pairs away; a new pair starts unmarked). Bullet's hashed pair cache only clears the mark's
+  // field when it adds a pair.
+  static constexpr int kTriggerPair = 0x54524947;
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* a = static_cast<const PhysicsWorld::Entry*>(
         static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
     auto* b = static_cast<const PhysicsWorld::Entry*>(
         static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
     if (a && b) {
-      if (a->trigger || b->trigger) return;
+      if (a->trigger || b->trigger) {
+        pair.m_internalTmpValue = kTriggerPair;
+        return;
+      }
       if (Quiet(*a) && Quiet(*b)) {
         ForgetContacts(pair);
         return;
@@ -1669,11 +1678,19 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   Sync();
   const float length = std::min(maxDistance, kLongestQuery);
   const Vector3 d = glm::normalize(dir);
-  btSphereShape sphere{radius};
+  // The cast's sphere and its start probe, kept between casts: the sphere given the radius is what
+  // a new sphere of that radius is, and the probe is only read by the tests below.
+  struct Probe {
+    btSphereShape sphere{1.f};
+    btCollisionObject object;
+    Probe() { object.setCollisionShape(&sphere); }
+  };
+  thread_local Probe kept;
+  btSphereShape& sphere = kept.sphere;
+  sphere.setUnscaledRadius(radius);
   // What the sphere already touches where it starts is left out, so a ball resting on a wall can
   // leave it.
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
+  btCollisionObject& probe = kept.object;
   btTransform start;
   start.setIdentity();
   start.setOrigin(Bt(origin));
