@@ -346,9 +346,17 @@ float InputSystem::Axis(const std::string& name) const {
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.f : it->second;
 }
-bool InputSystem::Button(const std::string& name) const { return !overlayCaptures() && held_.count(name) > 0; }
-bool InputSystem::ButtonDown(const std::string& name) const { return !overlayCaptures() && down_.count(name) > 0; }
-bool InputSystem::ButtonUp(const std::string& name) const { return !overlayCaptures() && up_.count(name) > 0; }
+// Game code asks for its buttons every frame and nearly none is pressed: an empty set answers
+// before the overlay claims are walked.
+bool InputSystem::Button(const std::string& name) const {
+  return !held_.empty() && !overlayCaptures() && held_.count(name) > 0;
+}
+bool InputSystem::ButtonDown(const std::string& name) const {
+  return !down_.empty() && !overlayCaptures() && down_.count(name) > 0;
+}
+bool InputSystem::ButtonUp(const std::string& name) const {
+  return !up_.empty() && !overlayCaptures() && up_.count(name) > 0;
+}
 bool InputSystem::Key(const std::string& name) const { return !overlayCaptures() && keysHeld_.count(KeyName(name)) > 0; }
 bool InputSystem::KeyDown(const std::string& name) const { return !overlayCaptures() && keysDown_.count(KeyName(name)) > 0; }
 
