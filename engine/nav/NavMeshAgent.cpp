@@ -144,12 +144,26 @@ bool NavMeshAgent::FindDestinationOnMesh(const NavMeshData& data, std::uint64_t 
 }
 
 void NavMeshAgent::MoveBy(const Vector3& step) {
-  const NavMeshData* data = Run::Get<NavMesh>().EnsureBaked();
-  NavMeshData::PolyRef ref = 0;
-  Vector3 reached;
-  if (!data || !data->MoveAlongSurface(polyRef_, position_, position_ + step, &ref, &reached)) return;
-  polyRef_ = ref;
-  Place(reached);
+  NavMesh& nav = Run::Get<NavMesh>();
+  const NavMeshData* data = nav.EnsureBaked();
+  if (!data) return;
+  const Vector3 goal = position_ + step;
+  SurfaceMove& m = lastMove_;
+  if (!m.known || m.mesh != nav.generation() || m.data != data || m.from != polyRef_ ||
+      std::memcmp(&m.start, &position_, sizeof position_) != 0 || std::memcmp(&m.goal, &goal, sizeof goal) != 0) {
+    m.mesh = nav.generation();
+    m.data = data;
+    m.from = polyRef_;
+    m.start = position_;
+    m.goal = goal;
+    m.ref = 0;
+    m.reached = Vector3(0.0f);
+    m.moved = data->MoveAlongSurface(polyRef_, position_, goal, &m.ref, &m.reached);
+    m.known = true;
+  }
+  if (!m.moved) return;
+  polyRef_ = m.ref;
+  Place(m.reached);
 }
 
 void NavMeshAgent::Face(float dt) {

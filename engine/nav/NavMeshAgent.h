@@ -96,6 +96,19 @@ class NavMeshAgent final : public Behaviour {
     Vector3 point{0.0f};
   };
   DestinationOnMesh destinationOnMesh_;
+  // The last move over the surface: an agent standing still asks the very same move (from where
+  // it stands to the same spot) frame after frame, and on the same mesh it ends where it did.
+  struct SurfaceMove {
+    std::uint64_t mesh = 0;
+    const NavMeshData* data = nullptr;
+    NavMeshData::PolyRef from = 0;
+    Vector3 start{0.0f}, goal{0.0f};
+    bool known = false;
+    bool moved = false;
+    NavMeshData::PolyRef ref = 0;
+    Vector3 reached{0.0f};
+  };
+  SurfaceMove lastMove_;
   bool FindDestinationOnMesh(const NavMeshData& data, std::uint64_t mesh, NavMeshData::PolyRef* ref, Vector3* point);
 };
 
