@@ -165,6 +165,35 @@ bool SurelyApart(const btVector3& p, const btVector3& x0, const btVector3& b, co
   return d * d >= need * n2;
 }
 
+// SurelyApart for the origin, the first pass's point: the same bounds with the point's coordinates
+// (zeros) left out, which changes none of them. A zero added to a coordinate or taken from it gives
+// the coordinate or its negation exactly (only a zero's sign may differ, which neither the
+// finiteness test nor a square sees), the largest magnitude is the same (the original's zero only
+// wins where the rest is a NaN, which the finiteness test turns away first), and the distance to the
+// plane is the negated dot product with the first corner.
+bool SurelyApartFromOrigin(const btVector3& x0, const btVector3& b, const btVector3& c) {
+  btScalar scale = 0, gap2 = 0, sum = 0;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar r = x0[i], s = b[i], t = c[i];
+    sum += r + s + t;
+    btScalar lo = r < s ? r : s, hi = r < s ? s : r;
+    lo = t < lo ? t : lo;
+    hi = t > hi ? t : hi;
+    const btScalar g = lo > btScalar(0) ? lo : (hi < btScalar(0) ? -hi : btScalar(0));
+    gap2 += g * g;
+    scale = std::max(scale, std::max(btFabs(lo), btFabs(hi)));
+  }
+  if (!std::isfinite(sum) || !(scale < btScalar(1e15))) return false;
+  const btScalar scale2 = scale * scale;
+  const btScalar need = btScalar(1e-4) * scale2 + btScalar(1e-6);
+  if (gap2 >= need) return true;
+  const btVector3 n = Cross(b - x0, c - x0);
+  const btScalar n2 = n.length2();
+  if (!(n2 >= btScalar(1e-4) * scale2 * scale2)) return false;
+  const btScalar d = n.dot(x0);
+  return d * d >= need * n2;
+}
+
 // Whether p lies on the triangle as Bullet's test tells it (its squared distance near zero).
 bool OnTriangle(const btVector3& p, const btVector3& x0, const btVector3& b, const btVector3& c) {
   return !SurelyApart(p, x0, b, c) && NearZero(PointTriangleDistance2(p, x0, b, c));
@@ -177,6 +206,11 @@ struct Simplex {
 };
 
 const btVector3 kOrigin(0, 0, 0);
+
+// OnTriangle for the origin.
+bool OriginOnTriangle(const btVector3& x0, const btVector3& b, const btVector3& c) {
+  return !SurelyApartFromOrigin(x0, b, c) && NearZero(PointTriangleDistance2(kOrigin, x0, b, c));
+}
 
 bool Onward(btScalar dot) { return NearZero(dot) || dot > btScalar(0); }
 
@@ -203,7 +237,7 @@ int Triangle(Simplex& s, btVector3& dir) {
   const btVector3 A = s.p[s.size - 1];
   const btVector3 B = s.p[1];
   const btVector3 C = s.p[0];
-  if (OnTriangle(kOrigin, A, B, C)) return 1;
+  if (OriginOnTriangle(A, B, C)) return 1;
   if (Close(A, B) || Close(A, C)) return -1;
   const btVector3 AO = Scaled(A, -btScalar(1));
   const btVector3 AB = B - A;
@@ -247,10 +281,10 @@ int Tetrahedron(Simplex& s, btVector3& dir) {
   const btVector3 C = s.p[1];
   const btVector3 D = s.p[0];
   if (OnTriangle(A, B, C, D)) return -1;
-  if (OnTriangle(kOrigin, A, B, C)) return 1;
-  if (OnTriangle(kOrigin, A, C, D)) return 1;
-  if (OnTriangle(kOrigin, A, B, D)) return 1;
-  if (OnTriangle(kOrigin, B, C, D)) return 1;
+  if (OriginOnTriangle(A, B, C)) return 1;
+  if (OriginOnTriangle(A, C, D)) return 1;
+  if (OriginOnTriangle(A, B, D)) return 1;
+  if (OriginOnTriangle(B, C, D)) return 1;
   const btVector3 AO = Scaled(A, -btScalar(1));
   const btVector3 AB = B - A;
   const btVector3 AC = C - A;
