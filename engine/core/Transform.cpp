@@ -98,9 +98,9 @@ void Transform::set_rotation(const Quaternion& r) {
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
   const Vector3 position = parent_ ? parent_->InverseTransformPoint(p) : p;
   const Quaternion rotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
-  const bool moved = std::memcmp(&localPosition_, &position, sizeof position) != 0;
-  const bool turned = std::memcmp(&localRotation_, &rotation, sizeof rotation) != 0;
-  if (!moved && !turned) return;
+  if (std::memcmp(&localPosition_, &position, sizeof position) == 0 &&
+      std::memcmp(&localRotation_, &rotation, sizeof rotation) == 0)
+    return;
   localPosition_ = position;
   localRotation_ = rotation;
   Touched();
