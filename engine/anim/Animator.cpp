@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/anim/RootMotionHandler.h"
@@ -37,6 +38,7 @@ void Animator::Rebind() { Bind(); }
 
 void Animator::Bind() {
   ++generation_;
+  ++valuesChanged_;
   values_.clear();
   behaviours_.clear();
   state_ = -1;
@@ -107,7 +109,9 @@ void Animator::WriteFloat(int id, std::string_view label, float value) {
                                                     name(), ParamLabel(id), v->f));
     return;
   }
+  if (std::memcmp(&v->f, &value, sizeof value) == 0) return;
   v->f = value;
+  ++valuesChanged_;
 }
 
 void Animator::SetFloat(int id, float value) { WriteFloat(id, {}, value); }
@@ -131,7 +135,10 @@ bool Animator::GetFlag(int id, std::string_view label) {
   return v && v->b;
 }
 void Animator::SetFlag(int id, std::string_view label, AnimatorControllerParameterType type, bool value) {
-  if (Value* v = Slot(id, label, type, type == AnimatorControllerParameterType::Bool ? "bool" : "trigger")) v->b = value;
+  Value* v = Slot(id, label, type, type == AnimatorControllerParameterType::Bool ? "bool" : "trigger");
+  if (!v || v->b == value) return;
+  v->b = value;
+  ++valuesChanged_;
 }
 
 void Animator::SetInteger(int id, int value) { SetInt(id, {}, value); }
@@ -139,7 +146,10 @@ void Animator::SetInteger(const std::string& n, int value) { SetInt(StringToHash
 int Animator::GetInteger(int id) { return GetInt(id, {}); }
 int Animator::GetInteger(const std::string& n) { return GetInt(StringToHash(n), n); }
 void Animator::SetInt(int id, std::string_view label, int value) {
-  if (Value* v = Slot(id, label, AnimatorControllerParameterType::Int, "int")) v->i = value;
+  Value* v = Slot(id, label, AnimatorControllerParameterType::Int, "int");
+  if (!v || v->i == value) return;
+  v->i = value;
+  ++valuesChanged_;
 }
 int Animator::GetInt(int id, std::string_view label) {
   Value* v = Slot(id, label, AnimatorControllerParameterType::Int, "int");
@@ -289,15 +299,24 @@ void Animator::Evaluate(float dt) {
   const AnimatorStateTransition* fire = nullptr;
   const std::vector<int>* fromState = controller_->TransitionsFrom(state_);
   if (fromState && controller_->TransitionListsCurrent()) {
-    // The controller's lists name, in data order, the transitions each pass would pick out.
-    const std::vector<AnimatorStateTransition>& all = controller_->transitions;
-    for (const std::vector<int>* list : {controller_->TransitionsFromAnyState(), fromState}) {
-      for (int i : *list)
-        if (CanFire(all[static_cast<size_t>(i)])) {
-          fire = &all[static_cast<size_t>(i)];
-          break;
+    const bool quiet = quiet_.valid && quiet_.controller == controller_.get() && quiet_.generation == generation_ &&
+                       quiet_.values == valuesChanged_ && quiet_.state == state_;
+    if (!quiet) {
+      // The controller's lists name, in data order, the transitions each pass would pick out.
+      const std::vector<AnimatorStateTransition>& all = controller_->transitions;
+      bool timed = false;
+      for (const std::vector<int>* list : {controller_->TransitionsFromAnyState(), fromState}) {
+        for (int i : *list) {
+          const AnimatorStateTransition& t = all[static_cast<size_t>(i)];
+          timed = timed || t.hasExitTime;
+          if (CanFire(t)) {
+            fire = &t;
+            break;
+          }
         }
-      if (fire) break;
+        if (fire) break;
+      }
+      quiet_ = {controller_.get(), generation_, valuesChanged_, state_, !fire && !timed};
     }
   } else {
     for (int pass = 0; pass < 2 && !fire; ++pass)
@@ -312,8 +331,11 @@ void Animator::Evaluate(float dt) {
   }
   if (fire) {
     for (const auto& c : fire->conditions)
-      if (controller_->parameters[c.parameter].type == AnimatorControllerParameterType::Trigger)
+      if (controller_->parameters[c.parameter].type == AnimatorControllerParameterType::Trigger &&
+          values_[c.parameter].b) {
         values_[c.parameter].b = false;
+        ++valuesChanged_;
+      }
     int to = fire->to;
     ExitState();
     if (Interrupted(generation)) return;

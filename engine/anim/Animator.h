@@ -135,6 +135,18 @@ class Animator final : public Behaviour {
   std::shared_ptr<AnimatorController> controller_;
   std::shared_ptr<Avatar> avatar_;
   std::vector<Value> values_;
+  // Moves whenever a parameter's value changes (a write of the value already held is none).
+  std::uint64_t valuesChanged_ = 0;
+  // The last transition search found none to fire and none of those it tried waits on the clip's
+  // time: with the same state, controller and values the next search finds none again.
+  struct QuietSearch {
+    const AnimatorController* controller = nullptr;
+    std::uint64_t generation = 0;
+    std::uint64_t values = 0;
+    int state = -1;
+    bool valid = false;
+  };
+  QuietSearch quiet_;
   std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
   int state_ = -1;
   double stateTime_ = 0.0;  // seconds since the state began (clip speed applied)
