@@ -220,9 +220,21 @@ class StepDispatcher final : public btCollisionDispatcher {
       btCollisionDispatcher::dispatchAllCollisionPairs(pairCache, info, dispatcher);
       return;
     }
+    if (quietEpoch_ == 0 || World::structureVersion() != quietStructure_ || World::hierarchyStamp() != quietHierarchy_) {
+      ++quietEpoch_;
+      quietStructure_ = World::structureVersion();
+      quietHierarchy_ = World::hierarchyStamp();
+    }
+    const std::uintptr_t quiet = quietEpoch_;
     btBroadphasePairArray& pairs = pairCache->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i)
-      if (pairs[i].m_internalTmpValue != kTriggerPair) NearCallback(pairs[i], *this, info);
+    for (int i = 0; i < pairs.size(); ++i) {
+      btBroadphasePair& pair = pairs[i];
+      const auto mark = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
+      if (mark == kTriggerPair || mark == quiet) continue;
+      const Visit visit = VisitPair(pair, *this, info);
+      if (visit == Visit::Trigger) pair.m_internalInfo1 = reinterpret_cast<void*>(kTriggerPair);
+      else if (visit == Visit::Quiet) pair.m_internalInfo1 = reinterpret_cast<void*>(quiet);
+    }
   }
 
  private:
@@ -231,28 +243,37 @@ class StepDispatcher final : public btCollisionDispatcher {
   // only matters to listeners: with none on either side it is left out, and a listener that
   // comes later hears it begin. Two objects without a body only touch when their transforms move
   // them: while neither moved, the contact worked out before still holds.
-  // Most pairs have a trigger in them: those leave before anything else is set up, and are marked
-  // so that the walk passes over them from then on. A pair keeps its two objects while it lives,
-  // and an object keeps its trigger flag (a collider whose flag moves is built again, which takes
-  // its pairs away; a new pair starts unmarked). Bullet's hashed pair cache only clears the mark's
-  // field when it adds a pair.
-  static constexpr int kTriggerPair = 0x54524947;
+  // Pairs with a trigger, and quiet pairs, leave before anything else is set up; most pairs are
+  // one or the other. The direct walk marks them in the pair's spare field (Bullet's hashed pair
+  // cache only clears it, when it adds a pair) and passes over marked pairs from then on: a pair
+  // keeps its two objects while it lives, and an object keeps its trigger flag and body (a collider
+  // whose flag, body or kinematic flag moves is built again, which takes its pairs away); whether
+  // an object is quiet holds for the structure and hierarchy versions it was worked out at, so a
+  // quiet pair's mark is the count of those versions' changes seen by the walk (never zero, the
+  // field of a new pair). A quiet pair's contacts were forgotten when it was marked, and nothing
+  // adds any while it is passed over.
+  static constexpr std::uintptr_t kTriggerPair = ~std::uintptr_t(0);
+  std::uintptr_t quietEpoch_ = 0;
+  std::uint64_t quietStructure_ = 0;
+  std::uint64_t quietHierarchy_ = 0;
+  enum class Visit { Worked, Trigger, Quiet };
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    VisitPair(pair, dispatcher, info);
+  }
+  static Visit VisitPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* a = static_cast<const PhysicsWorld::Entry*>(
         static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserPointer());
     auto* b = static_cast<const PhysicsWorld::Entry*>(
         static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserPointer());
     if (a && b) {
-      if (a->trigger || b->trigger) {
-        pair.m_internalTmpValue = kTriggerPair;
-        return;
-      }
+      if (a->trigger || b->trigger) return Visit::Trigger;
       if (Quiet(*a) && Quiet(*b)) {
         ForgetContacts(pair);
-        return;
+        return Visit::Quiet;
       }
     }
     NearPair(pair, dispatcher, info, a, b);
+    return Visit::Worked;
   }
   [[gnu::noinline]] static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                          const btDispatcherInfo& info, const PhysicsWorld::Entry* a,

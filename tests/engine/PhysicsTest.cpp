@@ -559,6 +559,19 @@ TEST_F(PhysicsTest, LateListenerHearsAStandingContactBegin) {
   Step(4);
   EXPECT_EQ(ears->Count("hit:Base"), 1);
   EXPECT_GE(ears->Count("touch:Base"), 1);
+
+  // A collider without listeners, moved under an object whose body has one, is heard through it.
+  auto* block = Box("Block", {1.5f, 0.35f, 0}, Vector3(0.8f), kWall);
+  auto* holder = GameObject::Create("Holder");
+  holder->transform()->set_position({1.5f, 0.35f, 0});
+  holder->AddComponent<Rigidbody>()->isKinematic = true;
+  auto* holderEars = holder->AddComponent<Recorder>();
+  Step(4);
+  EXPECT_TRUE(holderEars->heard.empty());
+  block->transform()->SetParent(holder->transform());
+  block->transform()->set_localPosition(Vector3(0));
+  Step(4);
+  EXPECT_EQ(holderEars->Count("hit:Base"), 1);
 }
 
 }  // namespace
