@@ -14,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <typeinfo>
 
@@ -691,6 +692,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
 
 void PhysicsWorld::Unlink(Entry& e) {
   ++EntriesRevision();
+  if (e.object && !e.trigger) NoteSeen(e.layer);
   if (e.object) {
     if (auto* rb = btRigidBody::upcast(e.object.get())) {
       world_->removeRigidBody(rb);
@@ -815,6 +817,7 @@ void PhysicsWorld::PlaceFromTransform(Entry& e) {
   e.version = t->version();
   e.placedAt = static_cast<StepDispatcher*>(dispatcher_.get())->narrowPhase;
   e.pose = ++poses_;
+  if (!e.trigger) NoteSeen(e.layer);
 }
 
 // Inlined into both loops of Sync: it runs for every collider at every step.
@@ -938,8 +941,18 @@ void PhysicsWorld::WriteBack() {
     Transform* t = e->transform;
     t->SetPositionAndRotation(Gl(bt.getOrigin()) - rot * e->desc.offset, rot);
     e->version = t->version();
+    // The step moved it (a body's shape is solid).
+    NoteSeen(e->layer);
   }
 }
+
+std::uint64_t PhysicsWorld::StampOf(std::uint32_t mask) const {
+  std::uint64_t stamp = 0;
+  for (std::uint32_t m = mask; m != 0; m &= m - 1)
+    stamp = std::max(stamp, seen_[static_cast<size_t>(std::countr_zero(m))]);
+  return stamp;
+}
+
 
 namespace {
 btScalar MotionDisc(PhysicsWorld::Entry& e) {
@@ -1665,6 +1678,11 @@ void StartOverlapInEntryOrder(const Entries& entries, btCollisionWorld& world, c
   }
 }
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 bool ValidQuery(const Vector3& origin, const Vector3& dir, float maxDistance) {
   const bool finite = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
                       std::isfinite(dir.x) && std::isfinite(dir.y) && std::isfinite(dir.z);
@@ -1676,20 +1694,38 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& dir, float maxD
                            RaycastHit& hit) {
   if (!ValidQuery(origin, dir, maxDistance)) return false;
   Sync();
+  // A ray asked again, bit for bit, while nothing it could see changed meets what it met then.
+  const std::uint64_t stamp = StampOf(mask);
+  for (const KeptRay& k : keptRays_)
+    if (k.used && k.stamp == stamp && k.mask == mask && SameBits(k.origin, origin) && SameBits(k.dir, dir) &&
+        SameBits(k.maxDistance, maxDistance)) {
+      if (k.met) hit = k.hit;
+      return k.met;
+    }
   const float length = std::min(maxDistance, kLongestQuery);
   const Vector3 d = glm::normalize(dir);
   const btVector3 from = Bt(origin), to = Bt(origin + d * length);
   RayCallback cb(from, to, QueryFilter{mask, nullptr});
   thread_local QueryCandidates candidates;
-  if (!RayInEntryOrder(candidates.On(this, mask, entries_), from, to, cb)) {
-    world_->rayTest(from, to, cb);
+  // Bullet's own ray test settles a tie by the order of its trees, which moves at every step: only
+  // an answer found in entry order is kept.
+  const bool inEntryOrder = RayInEntryOrder(candidates.On(this, mask, entries_), from, to, cb);
+  if (!inEntryOrder) world_->rayTest(from, to, cb);
+  RaycastHit found;
+  if (cb.hasHit()) {
+    auto* e = static_cast<const Entry*>(cb.m_collisionObject->getUserPointer());
+    found.point = Gl(cb.m_hitPointWorld);
+    found.normal = glm::normalize(Gl(cb.m_hitNormalWorld));
+    found.distance = cb.m_closestHitFraction * length;
+    found.collider = e->collider;
+  }
+  if (inEntryOrder) {
+    KeptRay& k = keptRays_[nextKeptRay_];
+    nextKeptRay_ = (nextKeptRay_ + 1) % keptRays_.size();
+    k = KeptRay{true, stamp, mask, origin, dir, maxDistance, cb.hasHit(), found};
   }
   if (!cb.hasHit()) return false;
-  auto* e = static_cast<const Entry*>(cb.m_collisionObject->getUserPointer());
-  hit.point = Gl(cb.m_hitPointWorld);
-  hit.normal = glm::normalize(Gl(cb.m_hitNormalWorld));
-  hit.distance = cb.m_closestHitFraction * length;
-  hit.collider = e->collider;
+  hit = found;
   return true;
 }
 

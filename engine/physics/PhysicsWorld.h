@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -69,6 +70,15 @@ class PhysicsWorld final : public System {
   // MainBodyFor, remembered until objects, components, bodies, colliders or trigger flags change.
   Rigidbody* CachedMainBodyFor(Entry& e);
 
+  // A solid collider on layer changed in a way a query could see: placed, moved by the step,
+  // built, rebuilt or taken away. (A collider off every mask, or a trigger, no query sees.)
+  void NoteSeen(int layer) {
+    if (layer >= 0 && layer < 32) seen_[static_cast<size_t>(layer)] = ++seenCount_;
+  }
+  // The count at the last change a query on mask could see: while it stands (after the query's
+  // own sync), the same query gives the same answer.
+  std::uint64_t StampOf(std::uint32_t mask) const;
+
   std::unique_ptr<btCollisionConfiguration> config_;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> stillPairs_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -90,6 +100,21 @@ class PhysicsWorld final : public System {
   // Bumped whenever what MainBodyFor answers may have changed.
   std::uint64_t bodyAnswers_ = 1;
   std::uint64_t bodyAnswersStructure_ = 0;
+  // Per layer, the count of query-visible changes at its last one.
+  std::array<std::uint64_t, 32> seen_{};
+  std::uint64_t seenCount_ = 0;
+  // The last few rays asked, with what they met (hit is valid when met), at stamp on their mask.
+  struct KeptRay {
+    bool used = false;
+    std::uint64_t stamp = 0;
+    std::uint32_t mask = 0;
+    Vector3 origin{0}, dir{0};
+    float maxDistance = 0;
+    bool met = false;
+    RaycastHit hit;
+  };
+  std::array<KeptRay, 4> keptRays_{};
+  size_t nextKeptRay_ = 0;
   // Pairs of entry ids touching at the last step, sorted.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> triggerPairs_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> collisionPairs_;

@@ -171,6 +171,30 @@ TEST_F(PhysicsTest, QueriesSeeObjectsMovedByTheirTransformAtOnce) {
   EXPECT_EQ(hit.collider, carried);
 }
 
+// The same ray asked again and again over a falling crate meets it where each step left it
+// (nothing but the step moved it), and the floor once the crate is put down beside the ray.
+TEST_F(PhysicsTest, TheSameRayMeetsAFallingBodyWhereTheStepLeftIt) {
+  auto* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, kFloor);
+  auto* crate = Box("Crate", {0, 3, 0}, {1, 1, 1}, kWall);
+  crate->gameObject()->AddComponent<Rigidbody>();
+  const LayerMask both(LayerMask::Bit(kFloor) | LayerMask::Bit(kWall));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20.f, both));
+  EXPECT_EQ(hit.collider, crate);
+  float last = hit.distance;
+  for (int i = 0; i < 6; ++i) {
+    Step(4);  // three steps at least
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20.f, both));
+    EXPECT_EQ(hit.collider, crate);
+    EXPECT_GT(hit.distance, last + 1e-3f) << "after " << (i + 1) * 4 << " frames";
+    last = hit.distance;
+  }
+  // Put down by hand beside the ray, the crate is gone from it: the floor is met.
+  crate->transform()->set_position({3, 0.5f, 0});
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, 20.f, both));
+  EXPECT_EQ(hit.collider, floor);
+}
+
 // A collider's size, centre or axis edited in place, with nothing moved, reshapes it at the next
 // physics step: rays see the new surface and a trigger grown over a resting ball hears it enter.
 TEST_F(PhysicsTest, ShapesEditedInPlaceAreReshapedAtTheNextStep) {
