@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class InputMap {
   static void Set(std::vector<AxisBinding> axes, std::vector<ButtonBinding> buttons);
   static const std::vector<AxisBinding>& axes();
   static const std::vector<ButtonBinding>& buttons();
+  // Moves on whenever the bindings are set or cleared, so that what was kept for them is known stale.
+  static std::uint64_t version();
   // Stick deflection below this radius reads as exactly 0.
   static constexpr float kStickDeadZone = 0.1f;
 };

@@ -252,7 +252,14 @@ void InputSystem::Evaluate() {
   reading_.clear();
   for (VirtualInputDevice* d : devices_)
     if (!d->Idle()) reading_.push_back(d);
-  for (const AxisBinding& a : InputMap::axes()) {
+  const std::vector<AxisBinding>& axisBindings = InputMap::axes();
+  if (axisSlotsVersion_ != InputMap::version() || axisSlots_.size() != axisBindings.size()) {
+    axisSlots_.clear();
+    for (const AxisBinding& a : axisBindings) axisSlots_.push_back(&axes_[a.name]);
+    axisSlotsVersion_ = InputMap::version();
+  }
+  for (size_t i = 0; i < axisBindings.size(); ++i) {
+    const AxisBinding& a = axisBindings[i];
     float v = 0.f;
     // With no key held (as in every headless run) the names need not be looked up.
     if (!keysHeld_.empty()) {
@@ -276,7 +283,7 @@ void InputSystem::Evaluate() {
       if (auto it = s.axes.find(a.name); it != s.axes.end()) v += it->second;
     v = math::Clamp(v, -1.f, 1.f);
     if (std::fabs(v) < 1e-6f || !std::isfinite(v)) v = 0.f;
-    axes_[a.name] = v;
+    *axisSlots_[i] = v;
   }
   // Every binding's axis was just written: with as many entries as bindings there is no other.
   if (axes_.size() != InputMap::axes().size())

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -76,6 +77,10 @@ class InputSystem final : public System {
   std::set<int> padHeld_, padDown_;
   void* gamepad_ = nullptr;
   std::map<std::string, float> axes_;
+  // Each axis binding's entry in axes_, in binding order, for the bindings of that version: the
+  // names stay the same frame after frame, so each frame's values go straight to their entries.
+  std::vector<float*> axisSlots_;
+  std::uint64_t axisSlotsVersion_ = 0;
   std::set<std::string> held_, down_, up_;
   bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
   Vector2 mouse_{0};
