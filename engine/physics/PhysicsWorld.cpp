@@ -536,8 +536,12 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   // kinematic one too large for Bullet to treat as a moving object, takes Bullet's own call.
   bool PlaceBounds(btCollisionObject* object) {
     auto* proxy = static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
-    if (!proxy || !object->isStaticOrKinematicObject()) {
+    if (!proxy) {
       updateSingleAabb(object);
+      return false;
+    }
+    if (!object->isStaticOrKinematicObject()) {
+      MovingBounds(object, proxy);
       return false;
     }
     btVector3 lo, hi;
@@ -562,6 +566,42 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   }
 
  private:
+  // Bullet's bounds update of a body that moves by itself: its bounds at its placement and at its
+  // interpolation placement (the same bounds when the two are the same, as after a placement),
+  // both grown by the contact threshold, joined; bounds lying within its tree leaf are taken in
+  // place as above. Bounds Bullet would take the body out of the simulation for take its own call.
+  void MovingBounds(btCollisionObject* object, btDbvtProxy* proxy) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& at = object->getWorldTransform();
+    btVector3 lo, hi;
+    shape->getAabb(at, lo, hi);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;
+    hi += threshold;
+    if (getDispatchInfo().m_useContinuous && object->getInternalType() == btCollisionObject::CO_RIGID_BODY) {
+      const btTransform& interpolated = object->getInterpolationWorldTransform();
+      btVector3 lo2 = lo, hi2 = hi;
+      if (std::memcmp(&interpolated, &at, sizeof at) != 0) {
+        shape->getAabb(interpolated, lo2, hi2);
+        lo2 -= threshold;
+        hi2 += threshold;
+      }
+      lo.setMin(lo2);
+      hi.setMax(hi2);
+    }
+    if (!((hi - lo).length2() < btScalar(1e11))) {
+      updateSingleAabb(object);
+      return;
+    }
+    if (InLeaf(proxy, lo, hi)) {
+      proxy->m_aabbMin = lo;
+      proxy->m_aabbMax = hi;
+      MoveToCurrentStage(proxy);
+    } else {
+      m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+    }
+  }
+
   // The broadphase told bounds equal to the ones it holds, and lying within the object's tree
   // leaf, leaves its trees and pairs as they are and only moves the object to the current stage,
   // at the head of that stage's list, and counts the call: that bookkeeping is done here directly.
