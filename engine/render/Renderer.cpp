@@ -183,16 +183,6 @@ struct Renderer::Impl {
   std::future<std::size_t> codeTrim;
   long long framesDrawn = 0;
   double lastFrameSeconds = 0;
-  // A software renderer shades on its own threads while the game goes on, but its swap waits
-  // for them: so a frame hands its window picture over with a flush and shows it when the next
-  // frame first draws into the window, and the shading of one runs beside the update and the 3D
-  // drawing of the next (a frame later on the screen).
-  bool presentPending = false;
-  void PresentPending() {
-    if (!presentPending) return;
-    presentPending = false;
-    SDL_GL_SwapWindow(window);
-  }
 
   // Warming up: a visible window draws each kind of surface the game has once, a step a frame,
   // into a small target, while the first scene shows. A software renderer compiles its code for
@@ -780,7 +770,6 @@ void Renderer::Close() {
     if (gui->backendShutdown) gui->backendShutdown();
     gui->backendShutdown = nullptr;
   }
-  impl_->presentPending = false;
   impl_->FreeAll();
   GpuResource::SetContextAlive(false);
   SDL_GL_DeleteContext(impl_->context);
@@ -908,7 +897,6 @@ void Renderer::Render() {
       r.scene.Free();
       r.blurA.Free();
       r.blurB.Free();
-      r.PresentPending();
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, w, h);
       r.DrawCamera(*cam, items, lightVP, shadows, lightDir, lightColor);
@@ -936,7 +924,6 @@ void Renderer::Render() {
         glBindFramebuffer(GL_FRAMEBUFFER, r.blurB.fbo);
       } else {
         r.blurB.Free();
-        r.PresentPending();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
       }
@@ -944,7 +931,6 @@ void Renderer::Render() {
       r.DrawVeil();
       if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, r.blurB.fbo);
-        r.PresentPending();
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
       }
@@ -957,12 +943,10 @@ void Renderer::Render() {
         r.DrawVeil();
       }
       glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scene.fbo);
-      r.PresentPending();
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, sw == w && sh == h ? GL_NEAREST : GL_LINEAR);
     }
   }
-  r.PresentPending();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, w, h);
   if (!drewScreen) {
@@ -979,7 +963,6 @@ void Renderer::EndOfFrame() {
   r.heldThisFrame = false;
   if (!r.window) return;
   if (!drew) {
-    r.PresentPending();
     // A held picture still paces the frames, so the game does not spin while nothing is shown.
     if (held) {
       const auto due = r.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(r.budget));
@@ -1014,13 +997,7 @@ void Renderer::EndOfFrame() {
     return;
   }
   const auto beforeSwap = Impl::Clock::now();
-  // The first frame shows at once (start-up is timed to it).
-  if (r.software && !r.vsync && r.framesDrawn > 0) {
-    glFlush();
-    r.presentPending = true;
-  } else {
-    SDL_GL_SwapWindow(r.window);
-  }
+  SDL_GL_SwapWindow(r.window);
   auto now = Impl::Clock::now();
   // With vsync the swap's wait is the display's, not work (a graphics card draws alongside).
   const auto busyEnd = r.vsync ? beforeSwap : now;
