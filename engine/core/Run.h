@@ -16,15 +16,40 @@ class System {
   virtual ~System() = default;
   // Lower runs first within each hook.
   virtual int Order() const { return 0; }
-  virtual void BeginFrame() {}        // input sampling
-  virtual void FixedStep() {}         // after every FixedUpdate of the step: simulation, contacts
-  virtual void AfterRoutines() {}     // after routines and delayed calls: tweens
-  virtual void BeforeLateUpdate() {}  // agents and animators
-  virtual void AfterLateUpdate() {}   // cameras
-  virtual void Render() {}
-  virtual void EndOfFrame() {}        // after destroys and scene loads
+  virtual void BeginFrame() { Leaves(kBeginFrameHook); }              // input sampling
+  virtual void FixedStep() { Leaves(kFixedStepHook); }                // after every FixedUpdate of the step: simulation, contacts
+  virtual void AfterRoutines() { Leaves(kAfterRoutinesHook); }        // after routines and delayed calls: tweens
+  virtual void BeforeLateUpdate() { Leaves(kBeforeLateUpdateHook); }  // agents and animators
+  virtual void AfterLateUpdate() { Leaves(kAfterLateUpdateHook); }    // cameras
+  virtual void Render() { Leaves(kRenderHook); }
+  virtual void EndOfFrame() { Leaves(kEndOfFrameHook); }              // after destroys and scene loads
   // Called just before an object's memory goes away (its components are already disabled).
   virtual void OnObjectDestroyed(GameObject*) {}
+
+  // The frame hooks, as bits. A hook left as it is here does nothing, and says so the first time
+  // it is called: the frame loop then stops calling it for this system (most systems use one or
+  // two of the seven, and the loop runs each hook every frame).
+  enum Hook : std::uint8_t {
+    kBeginFrameHook = 1 << 0,
+    kFixedStepHook = 1 << 1,
+    kAfterRoutinesHook = 1 << 2,
+    kBeforeLateUpdateHook = 1 << 3,
+    kAfterLateUpdateHook = 1 << 4,
+    kRenderHook = 1 << 5,
+    kEndOfFrameHook = 1 << 6,
+  };
+  bool LeavesHook(std::uint8_t hook) const { return (left_ & hook) != 0; }
+  // Moves whenever some system is first seen to leave one of its hooks as it is.
+  static std::uint64_t hooksLeftFound() { return hooksLeftFound_; }
+
+ private:
+  void Leaves(std::uint8_t hook) {
+    if (left_ & hook) return;
+    left_ = static_cast<std::uint8_t>(left_ | hook);
+    ++hooksLeftFound_;
+  }
+  std::uint8_t left_ = 0;
+  static inline std::uint64_t hooksLeftFound_ = 0;
 };
 
 // The per-run context: a test or a new run resets it, so no object, listener, singleton or

@@ -236,3 +236,40 @@ TEST_F(LifecycleTest, ASystemMadeDuringAHookJoinsAtTheNextAndAResetLeavesNoneBeh
   Step();
   EXPECT_EQ(g_hooks, (std::vector<std::string>{"joiner begins", "joiner late"}));
 }
+
+namespace {
+// Uses every frame hook.
+class EveryHook : public System {
+ public:
+  int Order() const override { return 1; }
+  void BeginFrame() override { g_hooks.push_back("begin"); }
+  void FixedStep() override { g_hooks.push_back("fixed"); }
+  void AfterRoutines() override { g_hooks.push_back("routines"); }
+  void BeforeLateUpdate() override { g_hooks.push_back("before late"); }
+  void AfterLateUpdate() override { g_hooks.push_back("after late"); }
+  void Render() override { g_hooks.push_back("render"); }
+  void EndOfFrame() override { g_hooks.push_back("end"); }
+};
+// Uses none of them; the one below it only draws.
+class Idle : public System {};
+class DrawsOnly : public Idle {
+ public:
+  int Order() const override { return 2; }
+  void Render() override { g_hooks.push_back("draws"); }
+};
+}  // namespace
+
+// Hooks a system leaves alone are passed over once seen; every hook a system uses is called in
+// every frame, in the frame's order, alongside systems that use none or only one.
+TEST_F(LifecycleTest, EveryHookASystemUsesRunsEveryFrame) {
+  g_hooks.clear();
+  Run::Get<Idle>();
+  Run::Get<DrawsOnly>();
+  Run::Get<EveryHook>();
+  const std::vector<std::string> frame{"begin", "fixed", "routines", "before late", "after late", "render", "draws", "end"};
+  for (int i = 0; i < 4; ++i) {
+    g_hooks.clear();
+    Step(1, 1.0 / 50.0);
+    EXPECT_EQ(g_hooks, frame) << "frame " << i;
+  }
+}
