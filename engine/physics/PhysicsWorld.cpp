@@ -1792,17 +1792,31 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   start.setIdentity();
   start.setOrigin(Bt(origin));
   probe.setWorldTransform(start);
-  StartOverlap overlap;
-  overlap.filter = QueryFilter{mask, nullptr};
-  overlap.probe = &probe;
   const btScalar disc = SphereDisc(sphere, radius);
   thread_local QueryCandidates candidates;
   const auto& reachable = candidates.On(this, mask, entries_);
-  StartOverlapInEntryOrder(reachable, *world_, *dispatcher_, probe, disc, overlap);
+  // A cast often starts where the last one started (the ball's step, then its shown position,
+  // from the same spot): while nothing on the mask changed, the start sphere is sunk into what it
+  // was sunk into then.
+  const std::uint64_t stamp = StampOf(mask);
+  KeptStart& last = keptStart_;
+  if (!(last.used && last.stamp == stamp && last.mask == mask && SameBits(last.origin, origin) &&
+        SameBits(last.radius, radius))) {
+    StartOverlap overlap;
+    overlap.filter = QueryFilter{mask, nullptr};
+    overlap.probe = &probe;
+    StartOverlapInEntryOrder(reachable, *world_, *dispatcher_, probe, disc, overlap);
+    last.used = true;
+    last.stamp = stamp;
+    last.mask = mask;
+    last.origin = origin;
+    last.radius = radius;
+    last.sunkInto.swap(overlap.found);
+  }
 
   btTransform end = start;
   end.setOrigin(Bt(origin + d * length));
-  SweepCallback cb(start.getOrigin(), end.getOrigin(), QueryFilter{mask, &overlap.found});
+  SweepCallback cb(start.getOrigin(), end.getOrigin(), QueryFilter{mask, &last.sunkInto});
   if (!SweepInEntryOrder(reachable, &sphere, disc, start, end, cb)) {
     world_->convexSweepTest(&sphere, start, end, cb);
   }

@@ -115,6 +115,16 @@ class PhysicsWorld final : public System {
   };
   std::array<KeptRay, 4> keptRays_{};
   size_t nextKeptRay_ = 0;
+  // The last sphere cast's start: what its start sphere was found sunk into, at stamp on its mask.
+  struct KeptStart {
+    bool used = false;
+    std::uint64_t stamp = 0;
+    std::uint32_t mask = 0;
+    Vector3 origin{0};
+    float radius = 0;
+    std::vector<const btCollisionObject*> sunkInto;
+  };
+  KeptStart keptStart_;
   // Pairs of entry ids touching at the last step, sorted.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> triggerPairs_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> collisionPairs_;

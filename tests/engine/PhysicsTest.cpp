@@ -110,7 +110,7 @@ TEST_F(PhysicsTest, SphereCastFindsClosestSolidSurfaceOnTheMask) {
 }
 
 TEST_F(PhysicsTest, CastStartingInsideAWallIgnoresThatWallButNotTheNextOne) {
-  Box("Near", {0, 0.5f, 0}, {4, 1, 0.03f}, kWall);
+  auto* near = Box("Near", {0, 0.5f, 0}, {4, 1, 0.03f}, kWall);
   auto* far = Box("Far", {0, 1, 3}, {4, 2, 0.2f}, kWall);
   auto* floor = Box("Floor", {0, -0.05f, 0}, {10, 0.1f, 10}, kFloor);
   const float r = 0.037f;
@@ -119,6 +119,15 @@ TEST_F(PhysicsTest, CastStartingInsideAWallIgnoresThatWallButNotTheNextOne) {
   RaycastHit hit;
   EXPECT_FALSE(Physics::SphereCast(sunk, r, {0, 0, 1}, hit, 1.f, LayerMask(Physics::AllLayers)));
   EXPECT_FALSE(Physics::SphereCast(sunk, r, {0, 0, -1}, hit, 0.5f, LayerMask(Physics::AllLayers)));
+  ASSERT_TRUE(Physics::SphereCast(sunk, r, {0, 0, 1}, hit, 5.f, LayerMask(Physics::AllLayers)));
+  EXPECT_EQ(hit.collider, far);
+  // The same cast again once the near wall stands a little ahead of the sphere, then back where it
+  // was: first it stops the sphere, then it is left out again.
+  near->transform()->set_position({0, 0.5f, 0.2f});
+  ASSERT_TRUE(Physics::SphereCast(sunk, r, {0, 0, 1}, hit, 5.f, LayerMask(Physics::AllLayers)));
+  EXPECT_EQ(hit.collider, near);
+  EXPECT_NEAR(hit.distance, 0.2f - 0.015f - 0.015f - r, 2e-3f);
+  near->transform()->set_position({0, 0.5f, 0});
   ASSERT_TRUE(Physics::SphereCast(sunk, r, {0, 0, 1}, hit, 5.f, LayerMask(Physics::AllLayers)));
   EXPECT_EQ(hit.collider, far);
   // A sphere that only grazes the floor at its start still lands on it, even a hair sunk in; one
