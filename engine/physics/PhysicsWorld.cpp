@@ -555,13 +555,7 @@ class StepWorld final : public btDiscreteDynamicsWorld {
       updateSingleAabb(object);
       return false;
     }
-    if (InLeaf(proxy, lo, hi)) {
-      proxy->m_aabbMin = lo;
-      proxy->m_aabbMax = hi;
-      MoveToCurrentStage(proxy);
-    } else {
-      m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
-    }
+    TakeBounds(proxy, lo, hi);
     return true;
   }
 
@@ -593,13 +587,7 @@ class StepWorld final : public btDiscreteDynamicsWorld {
       updateSingleAabb(object);
       return;
     }
-    if (InLeaf(proxy, lo, hi)) {
-      proxy->m_aabbMin = lo;
-      proxy->m_aabbMax = hi;
-      MoveToCurrentStage(proxy);
-    } else {
-      m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
-    }
+    TakeBounds(proxy, lo, hi);
   }
 
   // The broadphase told bounds equal to the ones it holds, and lying within the object's tree
@@ -615,6 +603,18 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     }
     MoveToCurrentStage(proxy);
     return true;
+  }
+
+  // New bounds for the proxy: taken in place where they lie within its tree leaf, else through the
+  // broadphase's own update.
+  [[gnu::always_inline]] void TakeBounds(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
+    if (InLeaf(proxy, lo, hi)) {
+      proxy->m_aabbMin = lo;
+      proxy->m_aabbMax = hi;
+      MoveToCurrentStage(proxy);
+    } else {
+      m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+    }
   }
 
   // Whether the broadphase, told these bounds for the proxy, would keep its trees as they are: the
