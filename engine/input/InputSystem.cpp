@@ -286,7 +286,7 @@ void InputSystem::Evaluate() {
     *axisSlots_[i] = v;
   }
   // Every binding's axis was just written: with as many entries as bindings there is no other.
-  if (axes_.size() != InputMap::axes().size())
+  if (axes_.size() != axisBindings.size())
     std::erase_if(axes_, [](const auto& entry) {
       for (const AxisBinding& a : InputMap::axes())
         if (a.name == entry.first) return false;

@@ -157,8 +157,6 @@ const UISystem::Layout& UISystem::LayoutOf(Canvas* canvas) {
   return *layouts_.back().second;
 }
 
-// The canvases are active, so a piece below one is reached exactly when it is active in the
-// hierarchy. Fitting and arranging move and size rectangles only, so the lists hold throughout.
 bool UISystem::RootsStand() const {
   if (keptStructure_ != World::structureVersion() || keptTree_ != World::treeStamp() ||
       keptHierarchy_ != World::hierarchyStamp() || keptActivity_ != World::activityStamp())
@@ -168,6 +166,8 @@ bool UISystem::RootsStand() const {
   return true;
 }
 
+// The canvases are active, so a piece below one is reached exactly when it is active in the
+// hierarchy. Fitting and arranging move and size rectangles only, so the lists hold throughout.
 void UISystem::ResolveLayout() {
   if (!RootsStand()) {
     RootCanvases(roots_);
