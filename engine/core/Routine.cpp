@@ -21,6 +21,9 @@ struct Scheduler {
   std::vector<std::shared_ptr<RoutineState>> list;
   int depth = 0;  // how many routine resumes are on the stack
   long long fixedSteps = 0;
+  // Set whenever a routine in the list ends or is stopped: most frames end none, and then the
+  // collection need not look at the list at all.
+  bool ended = false;
 };
 Scheduler& S() {
   static Scheduler s;
@@ -40,6 +43,7 @@ void Resume(const std::shared_ptr<RoutineState>& s) {
   s->running = false;
   if (s->handle.done()) {
     s->done = true;
+    S().ended = true;
     Finish(s);
   }
 }
@@ -55,6 +59,7 @@ void Finish(const std::shared_ptr<RoutineState>& s) {
 void MarkStopped(const std::shared_ptr<RoutineState>& s) {
   if (s->finished()) return;
   s->stopped = true;
+  S().ended = true;
   if (s->child) MarkStopped(s->child);
 }
 
@@ -103,6 +108,7 @@ bool Routine::await_suspend(Handle awaiting) {
   state_->running = false;
   if (state_->handle.done()) {
     state_->done = true;
+    S().ended = true;
     parent->wait = WaitKind::None;
     parent->child.reset();
     return false;
@@ -212,19 +218,30 @@ void Routines::RunEndOfFrame() {
 }
 
 void Routines::Collect() {
-  if (S().depth > 0) return;
+  if (S().depth > 0 || !S().ended) return;
   auto& list = S().list;
-  // Most frames end none: then the list stays exactly as it is.
-  if (std::none_of(list.begin(), list.end(), [](const auto& s) { return s->finished() && !s->running; })) return;
+  // A routine ended but still on the stack stays, and is collected next time.
+  bool endedKept = false;
+  if (std::none_of(list.begin(), list.end(), [&](const auto& s) {
+        endedKept = endedKept || s->finished();
+        return s->finished() && !s->running;
+      })) {
+    S().ended = endedKept;
+    return;
+  }
   std::vector<std::shared_ptr<RoutineState>> dead;
   size_t keep = 0;
+  endedKept = false;
   for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i]->finished() && !list[i]->running)
+    if (list[i]->finished() && !list[i]->running) {
       dead.push_back(std::move(list[i]));
-    else
+    } else {
+      endedKept = endedKept || list[i]->finished();
       list[keep++] = std::move(list[i]);
+    }
   }
   list.resize(keep);
+  S().ended = endedKept;
   for (auto& s : dead)
     if (s->handle) {
       auto h = s->handle;
