@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -36,10 +37,11 @@ void AudienceReaction::StepBlends(float dt) {
 }
 
 namespace {
-// Earliest time on top.
-bool Later(const std::pair<float, std::uint32_t>& a, const std::pair<float, std::uint32_t>& b) {
-  return a.first > b.first;
-}
+// The slot of a time: 64 t is exact for a float, so a time in a slot before now's is surely
+// due and one in a slot after it surely not; only now's own slot needs each time compared.
+std::int64_t SlotOf(float t) { return static_cast<std::int64_t>(std::floor(static_cast<double>(t) * 64.0)); }
+// Times this far out are kept off the ring (the slot number would not fit).
+constexpr float kFarTime = 1e12f;
 // Frames of waiting blend steps before every seat catches up anyway.
 constexpr std::size_t kLongestRecord = 4096;
 
@@ -128,10 +130,73 @@ void CrowdReactions::StepAll(float dt, float now) {
       if (s.nextReactionAt <= now) s.nextReactionAt = now + s.interval;
     }
   }
-  due_.clear();
-  for (std::size_t i = 0; i < seats_.size(); ++i) due_.emplace_back(seats_[i].nextReactionAt, static_cast<std::uint32_t>(i));
-  std::make_heap(due_.begin(), due_.end(), Later);
+  std::fill(slotHead_.begin(), slotHead_.end(), kNoSeat);
+  far_.clear();
+  dueAt_.assign(seats_.size(), 0.f);
+  nextInSlot_.assign(seats_.size(), kNoSeat);
+  swept_ = std::fabs(now) < kFarTime ? SlotOf(now) : 0;
+  earliest_ = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i < seats_.size(); ++i) Schedule(static_cast<std::uint32_t>(i), seats_[i].nextReactionAt);
   scheduled_ = seats_.size();
+}
+
+void CrowdReactions::Schedule(std::uint32_t seat, float at) {
+  dueAt_[seat] = at;
+  if (at < earliest_) earliest_ = at;
+  const std::int64_t slot = std::fabs(at) < kFarTime ? SlotOf(at) : swept_ - 1;
+  if (slot < swept_ || slot - swept_ >= static_cast<std::int64_t>(kSlots)) {
+    far_.push_back(seat);
+    return;
+  }
+  std::uint32_t& head = slotHead_[static_cast<std::size_t>(slot) & (kSlots - 1)];
+  nextInSlot_[seat] = head;
+  head = seat;
+}
+
+// Gathers in dueNow_ every seat whose time has come (now >= its time), as a walk over all of
+// them would find.
+void CrowdReactions::TakeDue(float now) {
+  if (!far_.empty())
+    std::erase_if(far_, [&](std::uint32_t seat) {
+      if (!(now >= dueAt_[seat])) return false;
+      dueNow_.push_back(seat);
+      return true;
+    });
+  if (!(std::fabs(now) < kFarTime)) return;
+  const std::int64_t current = SlotOf(now);
+  if (current < swept_) return;
+  const std::int64_t last = std::min(current, swept_ + static_cast<std::int64_t>(kSlots) - 1);
+  for (std::int64_t slot = swept_; slot <= last; ++slot) {
+    std::uint32_t& head = slotHead_[static_cast<std::size_t>(slot) & (kSlots - 1)];
+    std::uint32_t seat = head;
+    head = kNoSeat;
+    while (seat != kNoSeat) {
+      const std::uint32_t next = nextInSlot_[seat];
+      if (now >= dueAt_[seat]) {
+        dueNow_.push_back(seat);
+      } else if (slot == current) {
+        nextInSlot_[seat] = head;
+        head = seat;
+      } else {
+        far_.push_back(seat);
+      }
+      seat = next;
+    }
+  }
+  swept_ = current;
+}
+
+// A slot's times all come before the next slot's, so the earliest time left is in the first
+// slot that holds a seat (or among the far seats).
+void CrowdReactions::FindEarliest() {
+  earliest_ = std::numeric_limits<float>::infinity();
+  for (const std::uint32_t seat : far_) earliest_ = std::min(earliest_, dueAt_[seat]);
+  for (std::size_t k = 0; k < kSlots; ++k) {
+    std::uint32_t seat = slotHead_[static_cast<std::size_t>(swept_ + static_cast<std::int64_t>(k)) & (kSlots - 1)];
+    if (seat == kNoSeat) continue;
+    for (; seat != kNoSeat; seat = nextInSlot_[seat]) earliest_ = std::min(earliest_, dueAt_[seat]);
+    return;
+  }
 }
 
 void CrowdReactions::Update() {
@@ -146,20 +211,18 @@ void CrowdReactions::Update() {
   steps_.push_back(dt);
   shrink_.push_back(shrink_.back() * GapShrink(std::clamp(kRecordSpeed * dt, 0.f, 1.f)));
   dueNow_.clear();
-  while (!due_.empty() && now >= due_.front().first) {
-    std::pop_heap(due_.begin(), due_.end(), Later);
-    dueNow_.push_back(due_.back().second);
-    due_.pop_back();
+  if (now >= earliest_) {
+    TakeDue(now);
+    FindEarliest();
   }
-  std::sort(dueNow_.begin(), dueNow_.end());
+  if (dueNow_.size() > 1) std::sort(dueNow_.begin(), dueNow_.end());
   for (const std::uint32_t i : dueNow_) {
     CatchUp(i, steps_.size());  // this frame's blend step comes before the new reaction
     AudienceReaction& s = seats_[i];
     s.SortingMethod(dt, now);
     s.nextReactionAt += s.interval;
     if (s.nextReactionAt <= now) s.nextReactionAt = now + s.interval;
-    due_.emplace_back(s.nextReactionAt, i);
-    std::push_heap(due_.begin(), due_.end(), Later);
+    Schedule(i, s.nextReactionAt);
   }
   if (steps_.size() >= kLongestRecord) CatchUpAll();
 }

@@ -83,10 +83,24 @@ class CrowdReactions : public engine::Behaviour {
   // it leave at most; a blend proved over by the end need not be stepped.
   std::vector<double> shrink_{1.0};
   std::vector<std::uint32_t> synced_;
-  // Next reaction times as a min-heap of (time, seat); a frame takes the due ones in seat order,
-  // since each reaction draws from the shared random source in the order a walk over every seat
-  // would.
-  std::vector<std::pair<float, std::uint32_t>> due_;
+  // Next reaction times by slot of 1/64 s of game time, in a ring of slots (each slot a list
+  // through the seats): a frame looks only at the seats of the slots it has reached. The due ones
+  // react in seat order, since each reaction draws from the shared random source in the order a
+  // walk over every seat would.
+  static constexpr std::size_t kSlots = 512;
+  static constexpr std::uint32_t kNoSeat = ~0u;
+  void Schedule(std::uint32_t seat, float at);
+  void TakeDue(float now);
+  std::vector<float> dueAt_;
+  std::vector<std::uint32_t> nextInSlot_;
+  std::vector<std::uint32_t> slotHead_ = std::vector<std::uint32_t>(kSlots, kNoSeat);
+  // Seats whose time lies outside the ring's window (none in a match), looked at every frame.
+  std::vector<std::uint32_t> far_;
+  // Every slot before this one is empty.
+  std::int64_t swept_ = 0;
+  // The earliest time of any seat scheduled: a frame before it has nothing due.
+  float earliest_ = 0;
+  void FindEarliest();
   std::vector<std::uint32_t> dueNow_;
   // How many seats the heap holds; a seat added since sends the next frame through StepAll.
   std::size_t scheduled_ = 0;

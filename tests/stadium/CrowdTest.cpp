@@ -124,7 +124,8 @@ class EveryFrameCrowd : public engine::Behaviour {
 
 // The blends between reactions are worked out only when the spectators are read: a crowd read
 // once at the end must hold the very values of one stepped every frame, through changes of game
-// speed, a pause, a seat added on the way and runs longer than the waiting record.
+// speed, a pause, a seat added on the way, frames of many seconds of game time each and runs
+// longer than the waiting record.
 TEST_F(CrowdTest, BlendsReadLateEqualBlendsSteppedEveryFrame) {
   auto play = [&](bool reference) {
     engine::Run::Reset();
@@ -139,14 +140,15 @@ TEST_F(CrowdTest, BlendsReadLateEqualBlendsSteppedEveryFrame) {
         eager->seats.emplace_back().fixedPosition = {x, 0, 0};
     };
     for (int i = 0; i < 30; ++i) seat(float(i));
-    const float speeds[] = {1.f, 0.5f, 0.f, 2.f, 1.f};
-    for (int phase = 0; phase < 5; ++phase) {
+    const float speeds[] = {1.f, 0.5f, 0.f, 2.f, 40.f, 1.f};
+    for (int phase = 0; phase < 6; ++phase) {
       engine::Time::set_timeScale(speeds[phase]);
       // The last phase outlasts the waiting record.
-      const int frames = phase == 4 ? 4000 : 300;
+      const int frames = phase == 5 ? 4000 : 300;
       for (int f = 0; f < frames; ++f) {
         if (phase == 3 && f == 10) seat(99);
-        Step();
+        // At 40 times, a frame of a third of a second is over 13 s of game time.
+        Step(1, phase == 4 && f % 10 == 0 ? 0.3333 : kDt);
       }
     }
     engine::Time::set_timeScale(1);
