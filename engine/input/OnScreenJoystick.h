@@ -22,7 +22,11 @@ class OnScreenJoystick final : public Component, public PointerHandler {
   // The knob that follows the finger.
   Ref<RectTransform> handle;
 
+  ~OnScreenJoystick() override;
+
   Vector2 value() const { return value_; }
+  // How many on-screen sticks (anywhere) are off centre: nearly always none.
+  static int offCentreCount();
   void OnPointerDown(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;
@@ -31,6 +35,7 @@ class OnScreenJoystick final : public Component, public PointerHandler {
  private:
   void Track(const Vector2& screen);
   void Reset();
+  void SetValue(const Vector2& v);
   Vector2 value_{0};
 };
 

@@ -56,7 +56,8 @@ bool TouchController::ReadButtonDown(const std::string& name) const {
 
 bool TouchController::Idle() const {
   // Whatever their names and flags: no stick off centre (a zero adds nothing to an axis) and no
-  // button held or pressed.
+  // button held or pressed. With none anywhere, none below this one either.
+  if (OnScreenButton::busyCount() == 0 && OnScreenJoystick::offCentreCount() == 0) return true;
   for (auto* j : controls().sticks)
     if (j->value().x != 0.f || j->value().y != 0.f) return false;
   for (auto* b : controls().buttons)
@@ -65,6 +66,7 @@ bool TouchController::Idle() const {
 }
 
 void TouchController::EndSample() {
+  if (OnScreenButton::downCount() == 0) return;
   for (auto* b : controls().buttons) b->TakeDown();
 }
 

@@ -189,4 +189,56 @@ TEST_F(InputTest, OnScreenControlsFeedTheMapWhileConnected) {
   EXPECT_FALSE(touch->connected());
 }
 
+// A control taken away while pressed leaves the others as they were: a button held when its
+// object goes, then another button and the stick, each still feed their names.
+TEST_F(InputTest, AControlRemovedWhilePressedLeavesTheOthersWorking) {
+  engine::GameObject* root = engine::GameObject::Create("Hud");
+  engine::RectTransform::Of(root);
+  root->AddComponent<engine::Canvas>();
+  auto* touch = root->AddComponent<engine::TouchController>();
+  auto button = [&](const char* name, float x) {
+    engine::GameObject* go = engine::GameObject::Create(name, root->transform());
+    engine::RectTransform::Of(go)->Place({1, 0}, {0.5f, 0.5f}, {x, 230}, {220, 220});
+    go->AddComponent<engine::Image>();
+    go->AddComponent<engine::OnScreenButton>(name);
+    return go;
+  };
+  engine::GameObject* fire = button("Fire", -230);
+  button("Jump", -530);
+  engine::GameObject* stickObject = engine::GameObject::Create("Stick", root->transform());
+  engine::RectTransform::Of(stickObject)->Place({0, 0}, {0.5f, 0.5f}, {230, 230}, {320, 320});
+  stickObject->AddComponent<engine::Image>();
+  auto* stick = stickObject->AddComponent<engine::OnScreenJoystick>();
+  stick->horizontalAxis = "Horizontal";
+  stick->verticalAxis = "Vertical";
+  stick->radius = 160;
+  touch->Connect();
+
+  auto& pointer = Input::scripted();
+  pointer.PointerDown({1920 - 230, 230});
+  Step(2);
+  ASSERT_TRUE(Input::GetButton("Fire"));
+  engine::World::Get().DestroyNow(fire);
+  Step();
+  EXPECT_FALSE(Input::GetButton("Fire"));
+  pointer.PointerUp();
+  Step(2);
+
+  pointer.PointerDown({1920 - 530, 230});
+  Step(2);
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  pointer.PointerUp();
+  Step(2);
+  EXPECT_FALSE(Input::GetButton("Jump"));
+
+  pointer.PointerDown({230, 230});
+  Step();
+  pointer.PointerMove({230 + 80, 230});
+  Step(2);
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.5f, 1e-4f);
+  pointer.PointerUp();
+  Step(2);
+  EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+}
+
 }  // namespace
