@@ -700,7 +700,8 @@ void VelocityOverOne(const btTransform& t0, const btTransform& t1, btVector3& li
 }
 
 bool CastConvexAtConvex(const btConvexShape* a, const btTransform& from, const btTransform& to, const btConvexShape* b,
-                        const btTransform& at, btScalar discA, btScalar discB, btConvexCast::CastResult& result) {
+                        const btTransform& at, btScalar discA, btScalar discB, CastStart& start,
+                        btConvexCast::CastResult& result) {
   btVector3 linVelA, angVelA, linVelB, angVelB;
   VelocityOverOne(from, to, linVelA, angVelA);
   VelocityOverOne(at, at, linVelB, angVelB);
@@ -717,8 +718,12 @@ bool CastConvexAtConvex(const btConvexShape* a, const btTransform& from, const b
   // Closer than this counts as the hit.
   const btScalar radius = 0.001f;
 
-  btPointCollector first;
-  ClosestPoints(a, b, from, at, first);
+  if (!start.known) {
+    start.first = btPointCollector();
+    ClosestPoints(a, b, from, at, start.first);
+    start.known = true;
+  }
+  const btPointCollector& first = start.first;
   if (!first.m_hasResult) return false;
   btScalar dist = first.m_distance + result.m_allowedPenetration;
   btVector3 n = first.m_normalOnBInWorld;

@@ -1,6 +1,7 @@
 #pragma once
 #include <BulletCollision/NarrowPhaseCollision/btConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btDiscreteCollisionDetectorInterface.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 
 class btConvexShape;
 
@@ -15,13 +16,23 @@ bool SearchBoxAndRound(const btConvexShape* a, const btConvexShape* b,
                        const btDiscreteCollisionDetectorInterface::ClosestPointInput& input,
                        btDiscreteCollisionDetectorInterface::Result& out);
 
+// A cast's first closest-point search, of the two shapes where the cast starts: it depends on
+// nothing else, so a caller may keep it for a cast that starts where the last one did.
+struct CastStart {
+  bool known = false;
+  btPointCollector first;
+};
+
 // Bullet's continuous convex cast of shape a, moved from `from` to `to`, against shape b resting at
 // `at` (what its single-object sweep runs for two convex shapes): the same steps of conservative
 // advancement, each closest-point search done by SearchBoxAndRound where it answers and by
 // Bullet's own detector where not. discA and discB are the shapes' angular motion discs (what
-// their getAngularMotionDisc gives). Fills result's fraction, normal and hit point when it hits.
+// their getAngularMotionDisc gives). A known start is taken as the first search's answer; an
+// unknown one is filled in when the search runs. Fills result's fraction, normal and hit point
+// when it hits.
 bool CastConvexAtConvex(const btConvexShape* a, const btTransform& from, const btTransform& to, const btConvexShape* b,
-                        const btTransform& at, btScalar discA, btScalar discB, btConvexCast::CastResult& result);
+                        const btTransform& at, btScalar discA, btScalar discB, CastStart& start,
+                        btConvexCast::CastResult& result);
 
 // Bullet's ray cast at a convex shape (btSubsimplexConvexCast with its point shape, what its
 // single-object ray test runs): the same steps on the same numbers, the simplex kept in place and

@@ -198,6 +198,18 @@ struct PhysicsWorld::Entry {
   btTransform kinematicFrom, kinematicTo;
   btScalar kinematicStep = 0;
   btVector3 kinematicLinear{0, 0, 0}, kinematicAngular{0, 0, 0};
+  // The last sphere cast's first search at this collider, from shape (of those dimensions and
+  // margin) placed at from, against target at placement pose.
+  struct KeptCastStart {
+    detail::CastStart start;
+    const btConvexShape* shape = nullptr;
+    const btCollisionShape* target = nullptr;
+    std::uint64_t pose = 0;
+    btVector3 dims{0, 0, 0}, scaling{0, 0, 0};
+    btScalar margin = 0;
+    btTransform from;
+  };
+  KeptCastStart castStart;
 };
 
 namespace {
@@ -1574,8 +1586,34 @@ void SweepOne(const btConvexShape* shape, btScalar disc, const btTransform& from
   btConvexCast::CastResult cast;
   cast.m_allowedPenetration = btScalar(0.f);
   cast.m_fraction = one.m_closestHitFraction;
+  // A cast often starts where the last one did (the ball's step, then its shown position, from the
+  // same spot): the first search at a collider without a body, which only a placement moves (and
+  // a new shape comes with one), is kept while the cast's shape, its start and that placement stay.
+  PhysicsWorld::Entry::KeptCastStart& kept = entry.castStart;
+  // (A sphere is all its radius, scaling and margin.)
+  const bool still = !entry.body && shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+  if (still) {
+    const auto* sphere = static_cast<const btSphereShape*>(shape);
+    const btVector3 dims = sphere->getImplicitShapeDimensions();
+    const btVector3 scaling = sphere->getLocalScaling();
+    const btScalar margin = sphere->getMargin();
+    if (!(kept.start.known && kept.shape == shape && kept.target == target && kept.pose == entry.pose &&
+          std::memcmp(&kept.dims, &dims, sizeof dims) == 0 && std::memcmp(&kept.scaling, &scaling, sizeof scaling) == 0 &&
+          std::memcmp(&kept.margin, &margin, sizeof margin) == 0 && std::memcmp(&kept.from, &from, sizeof from) == 0)) {
+      kept.start.known = false;
+      kept.shape = shape;
+      kept.target = target;
+      kept.pose = entry.pose;
+      kept.dims = dims;
+      kept.scaling = scaling;
+      kept.margin = margin;
+      kept.from = from;
+    }
+  } else {
+    kept.start.known = false;
+  }
   if (!detail::CastConvexAtConvex(shape, from, to, static_cast<const btConvexShape*>(target), object->getWorldTransform(),
-                                  disc, MotionDisc(entry), cast))
+                                  disc, MotionDisc(entry), kept.start, cast))
     return;
   if (cast.m_normal.length2() > btScalar(0.0001) && cast.m_fraction < one.m_closestHitFraction) {
     cast.m_normal.normalize();

@@ -147,13 +147,15 @@ TEST(BoxRoundSearchTest, BallCastsHitWhereBulletsOwnCastSays) {
                              {-0.01f, -0.02f, 0.f}, {0.f, 1.f, 0.f},  {-1.f, -0.45f, -1.f}, {-0.4f, -0.6f, -0.5f}};
   int hits = 0;
   for (int k = 0; k < 2; ++k)
-    for (const btVector3& start : starts)
+    for (const btVector3& start : starts) {
+      // Every move from one start after the first takes the first search the first one made there.
+      engine::detail::CastStart kept;
       for (const btVector3& move : moves) {
         const btTransform from(btQuaternion::getIdentity(), start);
         const btTransform to(btQuaternion::getIdentity(), start + move);
         btConvexCast::CastResult own, expected;
         const bool hit = engine::detail::CastConvexAtConvex(&ball, from, to, targets[k], places[k], ball.getAngularMotionDisc(),
-                                                            targets[k]->getAngularMotionDisc(), own);
+                                                            targets[k]->getAngularMotionDisc(), kept, own);
         btVoronoiSimplexSolver simplex;
         btGjkEpaPenetrationDepthSolver epa;
         btContinuousConvexCollision bullets(&ball, targets[k], &simplex, &epa);
@@ -161,6 +163,7 @@ TEST(BoxRoundSearchTest, BallCastsHitWhereBulletsOwnCastSays) {
         SCOPED_TRACE(CastName(k, start, move));
         hits += SameCast(hit, expectedHit, own, expected);
       }
+    }
   EXPECT_GT(hits, 10);
 }
 
