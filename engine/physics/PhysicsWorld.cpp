@@ -210,6 +210,12 @@ struct PhysicsWorld::Entry {
     btTransform from;
   };
   KeptCastStart castStart;
+  // A body's last gyroscopic impulse as Bullet worked it out for the solver (its implicit term in
+  // body space), from its local inverse inertia, angular velocity and turn over that step.
+  bool gyroKnown = false;
+  btVector3 gyroInertia{0, 0, 0}, gyroAngular{0, 0, 0}, gyroImpulse{0, 0, 0};
+  btVector3 gyroBasis[3];
+  btScalar gyroStep = 0;
 };
 
 namespace {
@@ -655,6 +661,60 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 };
 }  // namespace
 
+namespace {
+// Bullet's constraint solver. Its setup of each body adds the body's gyroscopic impulse, which
+// depends only on the body's local inverse inertia, angular velocity and turn and on the step: a
+// body turning the same way at the same rate (a player standing, or running straight, with its
+// rotation frozen) meets the same inputs step after step, and while they are the same, bit for bit,
+// the impulse worked out then is added again instead of being worked out anew.
+class StepSolver final : public btSequentialImpulseConstraintSolver {
+ protected:
+  // Bullet's own body setup (its single-threaded build), with the kept impulse.
+  void convertBodies(btCollisionObject** bodies, int numBodies, const btContactSolverInfo& info) override {
+    for (int i = 0; i < numBodies; i++) bodies[i]->setCompanionId(-1);
+    m_tmpSolverBodyPool.reserve(numBodies + 1);
+    // Emptied as Bullet's resize(0) does: its bodies need no destruction.
+    m_tmpSolverBodyPool.resizeNoInitialize(0);
+    for (int i = 0; i < numBodies; i++) {
+      const int bodyId = getOrInitSolverBody(*bodies[i], info.m_timeStep);
+      btRigidBody* body = btRigidBody::upcast(bodies[i]);
+      if (!body || !body->getInvMass()) continue;
+      btSolverBody& solverBody = m_tmpSolverBodyPool[bodyId];
+      if (body->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT) {
+        const btVector3 gyroForce = body->computeGyroscopicForceExplicit(info.m_maxGyroscopicForce);
+        solverBody.m_externalTorqueImpulse -= gyroForce * body->getInvInertiaTensorWorld() * info.m_timeStep;
+      }
+      if (body->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)
+        solverBody.m_externalTorqueImpulse += body->computeGyroscopicImpulseImplicit_World(info.m_timeStep);
+      if (body->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+        solverBody.m_externalTorqueImpulse += BodyGyro(*body, info.m_timeStep);
+    }
+  }
+
+ private:
+  static bool SameVector(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+
+  static btVector3 BodyGyro(const btRigidBody& body, btScalar step) {
+    auto* e = static_cast<PhysicsWorld::Entry*>(body.getUserPointer());
+    if (!e) return body.computeGyroscopicImpulseImplicit_Body(step);
+    const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+    const btVector3& inertia = body.getInvInertiaDiagLocal();
+    const btVector3& angular = body.getAngularVelocity();
+    if (e->gyroKnown && SameVector(e->gyroInertia, inertia) && SameVector(e->gyroAngular, angular) &&
+        SameVector(e->gyroBasis[0], basis[0]) && SameVector(e->gyroBasis[1], basis[1]) &&
+        SameVector(e->gyroBasis[2], basis[2]) && std::memcmp(&e->gyroStep, &step, sizeof step) == 0)
+      return e->gyroImpulse;
+    e->gyroImpulse = body.computeGyroscopicImpulseImplicit_Body(step);
+    e->gyroInertia = inertia;
+    e->gyroAngular = angular;
+    for (int row = 0; row < 3; ++row) e->gyroBasis[row] = basis[row];
+    e->gyroStep = step;
+    e->gyroKnown = true;
+    return e->gyroImpulse;
+  }
+};
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() {
   ++EntriesRevision();
   btDefaultCollisionConstructionInfo info;
@@ -673,7 +733,7 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_->registerClosestPointsCreateFunc(round, BOX_SHAPE_PROXYTYPE, stillPairs_.get());
   }
   broadphase_ = std::make_unique<btDbvtBroadphase>();
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver_ = std::make_unique<StepSolver>();
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(Bt(Physics::gravity()));
 }
