@@ -1,6 +1,8 @@
 // The "Env" scene: the court and the stadium around it, added on top of the menu, the match and
 // Lucky Shot. This builds its look; the per-level dressing swaps its materials later.
 #include <cmath>
+#include <functional>
+#include <map>
 #include <random>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -10,6 +12,7 @@
 #include "content/art/Palette.h"
 #include "content/templates/StadiumTemplates.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Run.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
@@ -67,6 +70,17 @@ constexpr unsigned kArtSeed = 20240611u;
 // Lines sit a hair above the surface and are drawn pulled towards the camera.
 constexpr float kLineLift = 0.0015f;
 
+// The backdrop is built again at every point and its shapes never change once made: each object's
+// shape is made once per run and given to that object at every load (each object keeps a mesh of
+// its own; the materials stay each load's own, since the level's dressing recolours them).
+std::map<std::string, std::shared_ptr<Mesh>> g_shapes;
+const bool g_shapesReset = engine::Run::OnReset([] { g_shapes.clear(); });
+std::shared_ptr<Mesh> Shape(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& make) {
+  auto& kept = g_shapes[key];
+  if (!kept) kept = make();
+  return kept;
+}
+
 // A flat horizontal rectangle from (x0, z0) to (x1, z1) at height y, facing up.
 void Flat(Mesh& m, int sub, float x0, float z0, float x1, float z1, float y, float uvPerMetre = 0.f) {
   const engine::Vector2 uv = uvPerMetre > 0.f ? engine::Vector2((x1 - x0) * uvPerMetre, (z1 - z0) * uvPerMetre) : engine::Vector2(1);
@@ -75,13 +89,16 @@ void Flat(Mesh& m, int sub, float x0, float z0, float x1, float z1, float y, flo
 
 void BuildCourt(Transform* root) {
   // Submesh 0: the two service areas; submesh 1: the two kitchens.
-  auto surface = std::make_shared<Mesh>();
-  surface->name = "CourtSurface";
-  const float w = kCourt.halfWidth, l = kCourt.halfLength, k = kCourt.kitchen;
-  constexpr float uvPerMetre = 0.5f;
-  Flat(*surface, 0, -w, -l, w, -k, 0.f, uvPerMetre);
-  Flat(*surface, 0, -w, k, w, l, 0.f, uvPerMetre);
-  Flat(*surface, 1, -w, -k, w, k, 0.f, uvPerMetre);
+  auto surface = Shape("CourtSurface", [] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "CourtSurface";
+    const float w = kCourt.halfWidth, l = kCourt.halfLength, k = kCourt.kitchen;
+    constexpr float uvPerMetre = 0.5f;
+    Flat(*m, 0, -w, -l, w, -k, 0.f, uvPerMetre);
+    Flat(*m, 0, -w, k, w, l, 0.f, uvPerMetre);
+    Flat(*m, 1, -w, -k, w, k, 0.f, uvPerMetre);
+    return m;
+  });
   auto noise = art::SurfaceNoise(128, 0.06f, kArtSeed);
   auto outer = art::Solid(pal::CourtOuter, "Court_Outer");
   auto kitchen = art::Solid(pal::CourtKitchen, "Court_Kitchen");
@@ -92,8 +109,9 @@ void BuildCourt(Transform* root) {
   art::MeshObject("Court", root, surface, {outer, kitchen}, layers::Court);
 
   // The ground around the court, 1 mm lower so the court wins inside the lines.
-  auto ground = Mesh::Plane({kStadium.groundHalfX * 2.f, kStadium.groundHalfZ * 2.f},
-                            {kStadium.groundHalfX, kStadium.groundHalfZ});
+  auto ground = Shape("CourtGround", [] {
+    return Mesh::Plane({kStadium.groundHalfX * 2.f, kStadium.groundHalfZ * 2.f}, {kStadium.groundHalfX, kStadium.groundHalfZ});
+  });
   auto apron = art::Solid(pal::Apron, "Court_Ground");
   apron->set_mainTexture(art::SurfaceNoise(128, 0.08f, kArtSeed + 1));
   GameObject* g = art::MeshObject("CourtGround", root, ground, {apron}, layers::Ground);
@@ -102,7 +120,8 @@ void BuildCourt(Transform* root) {
   // The concourse beyond, under the stands.
   auto concourse = art::Solid(pal::Concourse, "Concourse");
   concourse->set_mainTexture(art::SurfaceNoise(64, 0.1f, kArtSeed + 2));
-  GameObject* c = art::MeshObject("Concourse", root, Mesh::Plane({160, 160}, {40, 40}), {concourse}, layers::Ground);
+  GameObject* c = art::MeshObject("Concourse", root, Shape("Concourse", [] { return Mesh::Plane({160, 160}, {40, 40}); }),
+                                  {concourse}, layers::Ground);
   c->transform()->set_localPosition({0, -0.02f, 0});
 }
 
@@ -118,22 +137,29 @@ void BuildNet(Transform* root) {
   constexpr int segments = 16;
   constexpr float bottom = 0.03f;
   constexpr float cellsPerMetre = 12.f;
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = "NetMesh";
-  auto tape = std::make_shared<Mesh>();
-  tape->name = "NetTape";
   constexpr float tapeHeight = 0.05f;
-  for (int i = 0; i < segments; ++i) {
-    const float x0 = -half + 2.f * half * static_cast<float>(i) / segments;
-    const float x1 = -half + 2.f * half * static_cast<float>(i + 1) / segments;
-    const float t0 = topAt(x0), t1 = topAt(x1);
-    mesh->AddQuad(0, {x0, bottom, 0}, {x0, t0 - tapeHeight, 0}, {x1, t1 - tapeHeight, 0}, {x1, bottom, 0},
-                  {(x1 - x0) * cellsPerMetre, (t0 - bottom) * cellsPerMetre});
-    // The tape is a thin band on both faces.
-    for (float side : {-0.006f, 0.006f})
-      tape->AddQuad(0, {x0, t0 - tapeHeight, side}, {x0, t0, side}, {x1, t1, side}, {x1, t1 - tapeHeight, side});
-    tape->AddQuad(0, {x0, t0, -0.006f}, {x0, t0, 0.006f}, {x1, t1, 0.006f}, {x1, t1, -0.006f});
-  }
+  // The netting, or the tape along its top.
+  auto sheet = [&](bool tapeBand) {
+    auto m = std::make_shared<Mesh>();
+    m->name = tapeBand ? "NetTape" : "NetMesh";
+    for (int i = 0; i < segments; ++i) {
+      const float x0 = -half + 2.f * half * static_cast<float>(i) / segments;
+      const float x1 = -half + 2.f * half * static_cast<float>(i + 1) / segments;
+      const float t0 = topAt(x0), t1 = topAt(x1);
+      if (!tapeBand) {
+        m->AddQuad(0, {x0, bottom, 0}, {x0, t0 - tapeHeight, 0}, {x1, t1 - tapeHeight, 0}, {x1, bottom, 0},
+                   {(x1 - x0) * cellsPerMetre, (t0 - bottom) * cellsPerMetre});
+        continue;
+      }
+      // The tape is a thin band on both faces.
+      for (float side : {-0.006f, 0.006f})
+        m->AddQuad(0, {x0, t0 - tapeHeight, side}, {x0, t0, side}, {x1, t1, side}, {x1, t1 - tapeHeight, side});
+      m->AddQuad(0, {x0, t0, -0.006f}, {x0, t0, 0.006f}, {x1, t1, 0.006f}, {x1, t1, -0.006f});
+    }
+    return m;
+  };
+  auto mesh = Shape("NetMesh", [&] { return sheet(false); });
+  auto tape = Shape("NetTape", [&] { return sheet(true); });
   auto weave = art::NetWeave(64, 8);
   auto netMat = art::Solid(pal::NetMesh, "Net");
   netMat->set_mainTexture(weave);
@@ -142,8 +168,10 @@ void BuildNet(Transform* root) {
   art::MeshObject("Tape", net->transform(), tape, {art::Solid(pal::NetTape, "NetTape")}, layers::Wall);
   auto postMat = art::Solid(pal::NetPost, "NetPost");
   for (float side : {-1.f, 1.f}) {
-    GameObject* post = art::MeshObject(side < 0 ? "PostLeft" : "PostRight", net->transform(),
-                                       Mesh::Cylinder(0.04f, kCourt.netPostHeight + 0.03f, 16), {postMat}, layers::Wall);
+    const char* name = side < 0 ? "PostLeft" : "PostRight";
+    GameObject* post = art::MeshObject(name, net->transform(),
+                                       Shape(name, [] { return Mesh::Cylinder(0.04f, kCourt.netPostHeight + 0.03f, 16); }),
+                                       {postMat}, layers::Wall);
     post->transform()->set_localPosition({side * half, (kCourt.netPostHeight + 0.03f) * 0.5f, 0});
   }
 }
@@ -164,12 +192,14 @@ void BuildWalls(Transform* root) {
   };
   int n = 0;
   for (const Piece& p : pieces) {
-    GameObject* w = art::MeshObject("Wall_" + std::to_string(n++), walls->transform(), Mesh::Box(p.size), {base}, layers::Wall);
+    const std::string name = "Wall_" + std::to_string(n++);
+    GameObject* w = art::MeshObject(name, walls->transform(), Shape(name, [&] { return Mesh::Box(p.size); }), {base}, layers::Wall);
     w->transform()->set_localPosition(p.centre);
     // A bright band along the top, like the sponsor boards of a real venue.
     Vector3 bandSize = p.size + Vector3(0.02f, 0, 0.02f);
     bandSize.y = 0.12f;
-    GameObject* b = art::MeshObject("Band", w->transform(), Mesh::Box(bandSize), {stripe}, layers::Wall);
+    GameObject* b = art::MeshObject("Band", w->transform(), Shape(name + "/Band", [&] { return Mesh::Box(bandSize); }),
+                                    {stripe}, layers::Wall);
     b->transform()->set_localPosition({0, h * 0.5f - 0.06f, 0});
   }
 }
@@ -184,15 +214,22 @@ void BuildLightPoles(Transform* root) {
   int n = 0;
   for (float sx : {-1.f, 1.f})
     for (float sz : {-1.f, 1.f}) {
-      GameObject* pole = GameObject::Create("Pole_" + std::to_string(n++), poles->transform());
+      const std::string name = "Pole_" + std::to_string(n++);
+      GameObject* pole = GameObject::Create(name, poles->transform());
       pole->transform()->set_localPosition({sx * x, 0, sz * z});
       // Turned so the lamps face the court.
       pole->transform()->set_rotation(engine::math::LookRotation(Vector3(-sx, 0, -sz)));
-      GameObject* mast = art::MeshObject("Mast", pole->transform(), Mesh::Cylinder(0.18f, height, 12), {steel}, layers::Wall);
+      GameObject* mast = art::MeshObject("Mast", pole->transform(),
+                                         Shape(name + "/Mast", [] { return Mesh::Cylinder(0.18f, height, 12); }), {steel},
+                                         layers::Wall);
       mast->transform()->set_localPosition({0, height * 0.5f, 0});
-      GameObject* frame = art::MeshObject("Frame", pole->transform(), Mesh::Box({3.2f, 1.6f, 0.25f}), {steel}, layers::Wall);
+      GameObject* frame = art::MeshObject("Frame", pole->transform(),
+                                          Shape(name + "/Frame", [] { return Mesh::Box({3.2f, 1.6f, 0.25f}); }), {steel},
+                                          layers::Wall);
       frame->transform()->set_localPosition({0, height + 0.6f, 0.25f});
-      GameObject* lamps = art::MeshObject("Lamps", pole->transform(), Mesh::Box({2.9f, 1.3f, 0.05f}), {lamp}, layers::Wall);
+      GameObject* lamps = art::MeshObject("Lamps", pole->transform(),
+                                          Shape(name + "/Lamps", [] { return Mesh::Box({2.9f, 1.3f, 0.05f}); }), {lamp},
+                                          layers::Wall);
       lamps->transform()->set_localPosition({0, height + 0.6f, 0.4f});
     }
 }
@@ -205,10 +242,14 @@ void BuildScoreboards(Transform* root) {
   const float z = kStadium.wallZ + 0.7f;
   for (int i = 0; i < 2; ++i) {
     const float side = i == 0 ? 1.f : -1.f;
-    GameObject* board = GameObject::Create("Scoreboard" + std::to_string(i + 1), root);
+    const std::string name = "Scoreboard" + std::to_string(i + 1);
+    GameObject* board = GameObject::Create(name, root);
     board->transform()->SetPositionAndRotation({side * x, centreY, side * z}, engine::math::Euler(0, i == 0 ? 0.f : 180.f, 0));
-    art::MeshObject("Board", board->transform(), Mesh::Box({width, height, 0.2f}), {frame}, layers::Wall);
-    GameObject* leg = art::MeshObject("Leg", board->transform(), Mesh::Cylinder(0.08f, centreY, 10), {stand}, layers::Wall);
+    art::MeshObject("Board", board->transform(), Shape(name + "/Board", [] { return Mesh::Box({width, height, 0.2f}); }),
+                    {frame}, layers::Wall);
+    GameObject* leg = art::MeshObject("Leg", board->transform(),
+                                      Shape(name + "/Leg", [] { return Mesh::Cylinder(0.08f, centreY, 10); }), {stand},
+                                      layers::Wall);
     leg->transform()->set_localPosition({0, -centreY * 0.5f, 0.05f});
     // The board's face is its -z side, towards the court.
     GameObject* face = GameObject::Create("Face", board->transform());
@@ -229,11 +270,14 @@ void BuildScoreboards(Transform* root) {
 
 void BuildSky(Transform* root) {
   // A dome coloured from the horizon up, drawn unlit so it reads as air, not a surface.
-  auto dome = Mesh::Sphere(300.f, 32, 16);
-  for (auto& v : dome->vertices) {
-    const float up = engine::math::Clamp01(v.position.y / 300.f);
-    v.color = glm::mix(pal::SkyHorizon, pal::SkyTop, std::sqrt(up));
-  }
+  auto dome = Shape("Sky", [] {
+    auto m = Mesh::Sphere(300.f, 32, 16);
+    for (auto& v : m->vertices) {
+      const float up = engine::math::Clamp01(v.position.y / 300.f);
+      v.color = glm::mix(pal::SkyHorizon, pal::SkyTop, std::sqrt(up));
+    }
+    return m;
+  });
   art::MeshObject("Sky", root, dome, {art::Solid(engine::colors::White, "Sky", engine::ShaderKind::VertexColor)}, 0);
 }
 

@@ -43,8 +43,8 @@ using engine::Vector2;
 using engine::Vector3;
 namespace pal = palette;
 
-// The stands' meshes never change once built, so every load of the backdrop shares one copy
-// for the run instead of rebuilding thousands of boxes at each point.
+// The stands' and the stadium's meshes never change once built, so every load of the backdrop shares
+// one copy for the run instead of rebuilding thousands of boxes at each point.
 std::map<std::string, std::shared_ptr<Mesh>> g_meshes;
 const bool g_reset = engine::Run::OnReset([] { g_meshes.clear(); });
 std::shared_ptr<Mesh> Cached(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& make) {
@@ -405,9 +405,10 @@ GameObject* BuildStadium(int level) {
     auto full = [key = fmt::format("{}_{}", name, level), name, s = &slots, length, tiers, height, along, out, roof] {
       return Cached(key, [&] { return BowlSection(name, *s, length, tiers, height, along, out, roof, false); });
     };
-    // A window at the lowest level draws the stand-ins alone; the full stands (the most
-    // vertices of the stadium) are made if a higher level ever draws them.
-    const bool deferred = !engine::Application::isHeadless() && engine::QualitySettings::current().simpleMeshes;
+    // A window at the lowest level draws the stand-ins alone, and a run without a window draws
+    // nothing: the full stands (the most vertices of the stadium) are made if a level that draws
+    // them ever does.
+    const bool deferred = engine::Application::isHeadless() || engine::QualitySettings::current().simpleMeshes;
     std::vector<std::shared_ptr<engine::Material>> mats(static_cast<size_t>(slots.count), art::Solid(pal::StandStep, name));
     GameObject* go = art::MeshObject(name, t, deferred ? simple : full(), mats, layers::Wall);
     auto* filter = go->GetComponent<engine::MeshFilter>();
@@ -437,44 +438,54 @@ GameObject* BuildStadium(int level) {
   int n = 0;
   for (float sz : {-1.f, 1.f})
     for (float sx : {-1.f, 1.f}) {
-      GameObject* pole = art::MeshObject(fmt::format("FlagPole_{}", n), t, Mesh::Cylinder(0.06f, 4.f, 8), {steel}, layers::Wall);
+      const std::string poleName = fmt::format("FlagPole_{}", n), flagName = fmt::format("Flag_{}", n++);
+      GameObject* pole = art::MeshObject(poleName, t, Cached("Stadium/" + poleName, [] { return Mesh::Cylinder(0.06f, 4.f, 8); }),
+                                         {steel}, layers::Wall);
       pole->transform()->set_localPosition({sx * endLength * 0.45f, flagY + 2.f, sz * flagZ});
-      auto cloth = std::make_shared<Mesh>();
-      cloth->name = "Flag";
-      Face(*cloth, 0, {0.7f, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.7f, 0.45f);
-      GameObject* flag = art::MeshObject(fmt::format("Flag_{}", n++), pole->transform(), cloth, {art::Solid(pal::Accent, "Flag")},
-                                         layers::Wall);
+      auto cloth = Cached("Stadium/" + flagName, [] {
+        auto m = std::make_shared<Mesh>();
+        m->name = "Flag";
+        Face(*m, 0, {0.7f, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.7f, 0.45f);
+        return m;
+      });
+      GameObject* flag = art::MeshObject(flagName, pole->transform(), cloth, {art::Solid(pal::Accent, "Flag")}, layers::Wall);
       flag->transform()->set_localPosition({0, 1.5f, 0});
       shaders->allFlags.push_back(flag->GetComponent<MeshRenderer>());
     }
 
   // A trim band on the ground just inside the perimeter wall.
   constexpr float wallX = 9.f, wallZ = 12.f, band = 0.8f, lift = 0.003f;
-  auto trim = std::make_shared<Mesh>();
-  trim->name = "GroundDetail";
-  Face(*trim, 0, {0, lift, wallZ - band * 0.5f}, {0, 1, 0}, {0, 0, 1}, wallX, band * 0.5f);
-  Face(*trim, 0, {0, lift, -wallZ + band * 0.5f}, {0, 1, 0}, {0, 0, 1}, wallX, band * 0.5f);
-  Face(*trim, 0, {wallX - band * 0.5f, lift, 0}, {0, 1, 0}, {1, 0, 0}, wallZ - band, band * 0.5f);
-  Face(*trim, 0, {-wallX + band * 0.5f, lift, 0}, {0, 1, 0}, {1, 0, 0}, wallZ - band, band * 0.5f);
+  auto trim = Cached("Stadium/GroundDetail", [] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "GroundDetail";
+    Face(*m, 0, {0, lift, wallZ - band * 0.5f}, {0, 1, 0}, {0, 0, 1}, wallX, band * 0.5f);
+    Face(*m, 0, {0, lift, -wallZ + band * 0.5f}, {0, 1, 0}, {0, 0, 1}, wallX, band * 0.5f);
+    Face(*m, 0, {wallX - band * 0.5f, lift, 0}, {0, 1, 0}, {1, 0, 0}, wallZ - band, band * 0.5f);
+    Face(*m, 0, {-wallX + band * 0.5f, lift, 0}, {0, 1, 0}, {1, 0, 0}, wallZ - band, band * 0.5f);
+    return m;
+  });
   auto trimMat = art::Solid(pal::WallBase, "GroundDetail");
   trimMat->depthOffset = 1.f;
   shaders->groundDetail = art::MeshObject("GroundDetail", t, trim, {trimMat}, layers::Ground)->GetComponent<MeshRenderer>();
 
   // The court's lines, 5 cm wide inside the court's edges: the outer lines, then the kitchen lines.
   constexpr float w = 3.048f, l = 6.7056f, k = 2.1336f, lw = 0.0508f, y = 0.0015f;
-  auto lines = std::make_shared<Mesh>();
-  lines->name = "CourtLines";
-  auto strip = [&](int sub, float x0, float z0, float x1, float z1) {
-    Face(*lines, sub, {(x0 + x1) * 0.5f, y, (z0 + z1) * 0.5f}, {0, 1, 0}, {0, 0, 1}, (x1 - x0) * 0.5f, (z1 - z0) * 0.5f);
-  };
-  strip(0, -w, -l, -w + lw, l);
-  strip(0, w - lw, -l, w, l);
-  strip(0, -w, -l, w, -l + lw);
-  strip(0, -w, l - lw, w, l);
-  strip(0, -lw * 0.5f, -l, lw * 0.5f, -k);
-  strip(0, -lw * 0.5f, k, lw * 0.5f, l);
-  strip(1, -w, -k - lw * 0.5f, w, -k + lw * 0.5f);
-  strip(1, -w, k - lw * 0.5f, w, k + lw * 0.5f);
+  auto lines = Cached("Stadium/CourtLines", [] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "CourtLines";
+    auto strip = [&](int sub, float x0, float z0, float x1, float z1) {
+      Face(*m, sub, {(x0 + x1) * 0.5f, y, (z0 + z1) * 0.5f}, {0, 1, 0}, {0, 0, 1}, (x1 - x0) * 0.5f, (z1 - z0) * 0.5f);
+    };
+    strip(0, -w, -l, -w + lw, l);
+    strip(0, w - lw, -l, w, l);
+    strip(0, -w, -l, w, -l + lw);
+    strip(0, -w, l - lw, w, l);
+    strip(0, -lw * 0.5f, -l, lw * 0.5f, -k);
+    strip(0, -lw * 0.5f, k, lw * 0.5f, l);
+    strip(1, -w, -k - lw * 0.5f, w, -k + lw * 0.5f);
+    strip(1, -w, k - lw * 0.5f, w, k + lw * 0.5f);
+    return m;
+  });
   auto white = art::Solid(pal::CourtLine, "Court_Lines");
   white->depthOffset = 2.f;
   shaders->courtDetail = art::MeshObject("CourtDetail", t, lines, {white, white}, layers::Court)->GetComponent<MeshRenderer>();
