@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -41,10 +42,15 @@ class ScriptedInput {
     Vector2 pointer{0};
   };
   // Fills the frame in full; a frame kept from one sampling to the next keeps the storage of its
-  // maps and sets.
+  // maps and sets, and its axes and held buttons are copied again only when they changed.
   void Sample(Frame& f);
 
  private:
+  // Moves on every change of the held axes or buttons; what the frame last sampled into got.
+  std::uint64_t changes_ = 0;
+  const Frame* sampledInto_ = nullptr;
+  std::uint64_t sampledChanges_ = 0;
+  bool sampledPresses_ = false;
   std::map<std::string, float> axes_;
   std::set<std::string> held_;
   std::set<std::string> pressOnce_;

@@ -98,6 +98,18 @@ TEST_F(InputTest, ScriptedTextAndKeysCountOnceAndHeldAxesStay) {
   script.Type("c");
   Step();
   EXPECT_EQ(Input::inputString(), "c");
+  // Moved to another value, set again to the same, then held on a button: each frame reads it.
+  script.SetAxis("Horizontal", -0.75f);
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), -0.75f);
+  script.SetAxis("Horizontal", -0.75f);
+  script.Hold("Jump");
+  Step();
+  EXPECT_EQ(Input::GetAxis("Horizontal"), -0.75f);
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  script.Release("Jump");
+  Step();
+  EXPECT_FALSE(Input::GetButton("Jump"));
   script.SetAxis("Horizontal", 0.f);
   Step();
   EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
