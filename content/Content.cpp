@@ -67,6 +67,7 @@ void RegisterAll() {
   RegisterPlayerTemplates();
   RegisterPlayerLabScene();
   RegisterOpponentTemplates();
+  RegisterOpponentNavBake();
   RegisterOpponentLabScene();
   RegisterBallLabScene();
   RegisterInputBindings();

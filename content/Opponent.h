@@ -21,6 +21,8 @@ engine::NavMeshSurface* BuildOpponentNavSurface(engine::Transform* parent = null
 AiAim* BuildAiAim(engine::Transform* parent = nullptr);
 
 void RegisterOpponentTemplates();
+// The opponent's ground baked ahead of time (taken by a bake of the very same ground).
+void RegisterOpponentNavBake();
 // "OpponentLab": points between the opponent and a scripted player, each point's events printed.
 void RegisterOpponentLabScene();
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,36 @@
 #include "engine/nav/NavMeshSurface.h"
 
 namespace engine {
+
+namespace {
+std::vector<NavMesh::KeptBake>& Kept() {
+  static std::vector<NavMesh::KeptBake> kept;
+  return kept;
+}
+
+bool SameBits(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0);
+}
+
+const NavMesh::KeptBake* KeptFor(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings) {
+  for (const auto& k : Kept())
+    if (k.settings == settings && SameBits(k.triangles, triangles)) return &k;
+  return nullptr;
+}
+}  // namespace
+
+void NavMesh::KeepBake(KeptBake bake) {
+  for (auto& k : Kept())
+    if (k.settings == bake.settings && SameBits(k.triangles, bake.triangles)) {
+      k = std::move(bake);
+      return;
+    }
+  Kept().push_back(std::move(bake));
+}
+
+void NavMesh::ClearKeptBakes() { Kept().clear(); }
+
+const std::vector<NavMesh::KeptBake>& NavMesh::keptBakes() { return Kept(); }
 
 void NavMesh::set_buildSettings(const NavMeshBuildSettings& s) {
   settings_ = s;
@@ -78,7 +109,14 @@ const NavMeshData* NavMesh::EnsureBaked() {
   ++generation_;
   if (triangles.empty()) return nullptr;
   std::string error;
-  data_ = NavMeshData::Build(triangles, settings_, &error);
+  if (const KeptBake* kept = KeptFor(triangles, settings_)) {
+    data_ = NavMeshData::FromTile(triangles, settings_, kept->tile, &error);
+    if (data_)
+      ++keptBakesTaken_;
+    else
+      Log::Warning(fmt::format("A kept navigation mesh could not be used ({}); baking it again.", error));
+  }
+  if (!data_) data_ = NavMeshData::Build(triangles, settings_, &error);
   ++bakeCount_;
   if (!data_) {
     Log::Error(fmt::format("Navigation mesh bake failed: {}", error));

@@ -52,6 +52,21 @@ class NavMesh final : public System {
   std::uint64_t generation() const { return generation_; }
   int bakeCount() const { return bakeCount_; }
 
+  // A bake made ahead of time, as an editor keeps one with its scene: the tile that a bake of
+  // exactly these triangles (bit for bit) with these settings gives. Such a bake takes the tile
+  // instead of running Recast again (one bake of a match's court is millions of instructions).
+  struct KeptBake {
+    std::vector<Vector3> triangles;
+    NavMeshBuildSettings settings;
+    std::vector<unsigned char> tile;
+  };
+  // Kept for the process, like the scenes and templates; one of the same input replaces the other.
+  static void KeepBake(KeptBake bake);
+  static void ClearKeptBakes();
+  static const std::vector<KeptBake>& keptBakes();
+  // How many of this run's bakes took a kept tile.
+  int keptBakesTaken() const { return keptBakesTaken_; }
+
   // Surfaces and agents enrol when enabled; disabled or destroyed ones are dropped.
   void AddSurface(NavMeshSurface* surface);
   void SurfacesChanged() { dirty_ = true; }
@@ -77,6 +92,7 @@ class NavMesh final : public System {
   bool dirty_ = true;
   std::uint64_t generation_ = 0;
   int bakeCount_ = 0;
+  int keptBakesTaken_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@ namespace engine {
 
 // How the navigation mesh is baked: voxel sizes and the agent it is baked for.
 struct NavMeshBuildSettings {
+  bool operator==(const NavMeshBuildSettings&) const = default;
   float cellSize = 0.1f;         // metres per voxel across
   float cellHeight = 0.05f;      // metres per voxel up
   float agentRadius = 0.35f;     // walls and edges are kept this far from the mesh

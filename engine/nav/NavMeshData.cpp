@@ -1,11 +1,13 @@
 #include "engine/nav/NavMeshData.h"
 
+#include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -49,16 +51,9 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<Vector3>& tria
   };
   std::unique_ptr<NavMeshData> out(new NavMeshData());
   out->settings_ = s;
-  // Recast wants walkable triangles wound so that their normal points up (+y).
-  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-    Vector3 a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-    if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z + c.x + c.y + c.z)) continue;
-    if (glm::cross(b - a, c - a).y < 0.0f) std::swap(b, c);
-    out->triangles_.insert(out->triangles_.end(), {a, b, c});
-  }
+  if (!out->TakeTriangles(triangles)) return fail("there are no walkable surfaces");
   const int nverts = static_cast<int>(out->triangles_.size());
   const int ntris = nverts / 3;
-  if (ntris == 0) return fail("there are no walkable surfaces");
   if (!(s.cellSize > 0.0f && s.cellHeight > 0.0f && s.agentHeight > 0.0f && s.agentRadius >= 0.0f))
     return fail("the bake settings are out of range");
 
@@ -144,19 +139,59 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<Vector3>& tria
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("the Detour data could not be made");
-
-  out->mesh_ = dtAllocNavMesh();
-  if (!out->mesh_ || dtStatusFailed(out->mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);  // the mesh did not take ownership
-    return fail("the Detour mesh could not be made");
-  }
-  out->query_ = dtAllocNavMeshQuery();
-  if (!out->query_ || dtStatusFailed(out->query_->init(out->mesh_, 2048)))
-    return fail("the Detour query could not be made");
-  out->filter_ = std::make_unique<dtQueryFilter>();
+  // Detour writes its links into the tile it is given: the tile as the bake made it is kept apart.
+  out->tile_.assign(data, data + dataSize);
+  if (const char* why = out->Open(data, dataSize)) return fail(why);
   out->polyCount_ = parts.poly->npolys;
   out->vertexCount_ = parts.poly->nverts;
   return out;
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::FromTile(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& s,
+                                                   const std::vector<unsigned char>& tile, std::string* error) {
+  auto fail = [error](const char* why) {
+    if (error) *error = why;
+    return std::unique_ptr<NavMeshData>();
+  };
+  std::unique_ptr<NavMeshData> out(new NavMeshData());
+  out->settings_ = s;
+  if (!out->TakeTriangles(triangles)) return fail("there are no walkable surfaces");
+  if (tile.empty()) return fail("the kept tile is empty");
+  auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+  if (!data) return fail("out of memory for the kept tile");
+  std::memcpy(data, tile.data(), tile.size());
+  if (const char* why = out->Open(data, static_cast<int>(tile.size()))) return fail(why);
+  out->tile_ = tile;
+  // Without off-mesh links, which the bake never makes, the tile holds the bake's own polygons and
+  // vertices.
+  const dtMeshTile* made = static_cast<const dtNavMesh*>(out->mesh_)->getTile(0);
+  if (!made || !made->header) return fail("the kept tile holds no mesh");
+  out->polyCount_ = made->header->polyCount;
+  out->vertexCount_ = made->header->vertCount;
+  return out;
+}
+
+bool NavMeshData::TakeTriangles(const std::vector<Vector3>& triangles) {
+  // Recast wants walkable triangles wound so that their normal points up (+y).
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    Vector3 a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    if (!std::isfinite(a.x + a.y + a.z + b.x + b.y + b.z + c.x + c.y + c.z)) continue;
+    if (glm::cross(b - a, c - a).y < 0.0f) std::swap(b, c);
+    triangles_.insert(triangles_.end(), {a, b, c});
+  }
+  return triangles_.size() >= 3;
+}
+
+const char* NavMeshData::Open(unsigned char* data, int size) {
+  mesh_ = dtAllocNavMesh();
+  if (!mesh_ || dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);  // the mesh did not take ownership
+    return "the Detour mesh could not be made";
+  }
+  query_ = dtAllocNavMeshQuery();
+  if (!query_ || dtStatusFailed(query_->init(mesh_, 2048))) return "the Detour query could not be made";
+  filter_ = std::make_unique<dtQueryFilter>();
+  return nullptr;
 }
 
 bool NavMeshData::FindNearest(const Vector3& p, const Vector3& halfExtents, PolyRef* ref, Vector3* nearest) const {

@@ -30,6 +30,13 @@ class NavMeshData {
   // reason in error when nothing walkable comes out.
   static std::unique_ptr<NavMeshData> Build(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings,
                                             std::string* error);
+  // The mesh again from the Detour tile that Build gave for these triangles and settings (a bake
+  // made ahead of time, as an editor keeps one with its scene). Null, with the reason, when
+  // Detour does not take the tile.
+  static std::unique_ptr<NavMeshData> FromTile(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& settings,
+                                               const std::vector<unsigned char>& tile, std::string* error);
+  // The Detour tile as the bake made it (before Detour linked it up): what FromTile takes back.
+  const std::vector<unsigned char>& tile() const { return tile_; }
 
   // The mesh point nearest p within halfExtents, and its poly; false when there is none.
   bool FindNearest(const Vector3& p, const Vector3& halfExtents, PolyRef* ref, Vector3* nearest) const;
@@ -48,10 +55,15 @@ class NavMeshData {
 
  private:
   NavMeshData() = default;
+  // The walkable triangles, wound the way Recast wants them; false when there are none.
+  bool TakeTriangles(const std::vector<Vector3>& triangles);
+  // Makes the Detour mesh and its query from a tile the mesh then owns (freed here on failure).
+  const char* Open(unsigned char* data, int size);
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<dtQueryFilter> filter_;
   std::vector<Vector3> triangles_;
+  std::vector<unsigned char> tile_;
   NavMeshBuildSettings settings_;
   int polyCount_ = 0;
   int vertexCount_ = 0;

@@ -236,6 +236,62 @@ TEST_F(NavMeshTest, BakesOnlyWhenTheSurfacesChange) {
   EXPECT_LT(NavMesh::kOrder, AnimatorSystem::kOrder);  // agents move before the animators read them
 }
 
+// A bake kept ahead of time (as an editor keeps a scene's mesh) stands in for Recast only on the very
+// ground, bit for bit, and the very settings it was baked from, and gives what Recast's bake gave.
+TEST_F(NavMeshTest, AKeptBakeIsTakenOnlyForTheVeryGroundItWasBakedFrom) {
+  NavMesh& nav = Run::Get<NavMesh>();
+  const NavMeshData* baked = nav.EnsureBaked();
+  ASSERT_TRUE(baked);
+  const std::vector<unsigned char> tile = baked->tile();
+  const int polys = baked->polyCount();
+  NavMeshPath fresh;
+  ASSERT_TRUE(NavMesh::CalculatePath({-6.0f, 0, 2.0f}, {6.0f, 0, 9.0f}, &fresh));
+  NavMesh::KeepBake({ground->Triangles(), nav.buildSettings(), tile});
+
+  ground->transform()->set_position(Vector3(0, 0, -5.0f));  // other ground: Recast bakes it
+  Step();
+  EXPECT_EQ(nav.bakeCount(), 2);
+  EXPECT_EQ(nav.keptBakesTaken(), 0);
+  ground->transform()->set_position(Vector3(0));  // the kept ground again: its tile is taken
+  Step();
+  EXPECT_EQ(nav.bakeCount(), 3);
+  EXPECT_EQ(nav.keptBakesTaken(), 1);
+  ASSERT_TRUE(nav.EnsureBaked());
+  EXPECT_EQ(nav.EnsureBaked()->tile(), tile);
+  EXPECT_EQ(nav.EnsureBaked()->polyCount(), polys);
+  NavMeshPath kept;
+  ASSERT_TRUE(NavMesh::CalculatePath({-6.0f, 0, 2.0f}, {6.0f, 0, 9.0f}, &kept));
+  EXPECT_EQ(kept.corners, fresh.corners);
+  EXPECT_EQ(kept.status, fresh.status);
+
+  ground->transform()->set_position(Vector3(0, 0, 0.001f));  // a millimetre off is other ground
+  Step();
+  EXPECT_EQ(nav.keptBakesTaken(), 1);
+  NavMeshBuildSettings wider = nav.buildSettings();
+  wider.agentRadius = 0.5f;
+  ground->transform()->set_position(Vector3(0));
+  nav.set_buildSettings(wider);  // the kept ground baked for another agent: Recast bakes it
+  Step();
+  EXPECT_EQ(nav.keptBakesTaken(), 1);
+  EXPECT_EQ(nav.bakeCount(), 5);
+  EXPECT_EQ(log->Count(LogType::Warning), 0);
+
+  // A kept tile Detour will not take: said, and Recast bakes the ground instead.
+  std::vector<unsigned char> broken = tile;
+  broken[0] ^= 0xff;
+  NavMesh::KeepBake({ground->Triangles(), wider, broken});
+  ground->transform()->set_position(Vector3(0, 0, -5.0f));
+  Step();
+  ground->transform()->set_position(Vector3(0));
+  Step();
+  EXPECT_EQ(nav.keptBakesTaken(), 1);
+  EXPECT_EQ(nav.bakeCount(), 7);
+  EXPECT_EQ(log->Count(LogType::Warning), 1);
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, 5.0f), &hit, 0.5f));
+  NavMesh::ClearKeptBakes();
+}
+
 // The agent keeps where its destination lies on the mesh between frames: a new destination while
 // walking, and a wall baked in on the kept one, must both be walked to.
 TEST_F(NavMeshTest, ANewDestinationAndAWallOnTheOldOneAreWalkedTo) {
