@@ -133,6 +133,13 @@ std::pair<std::shared_ptr<Mesh>, int> Figure(bool simple) {
 std::shared_ptr<engine::Material> g_crowdMaterial;
 const bool g_resetCrowd = engine::Run::OnReset([] { g_crowdMaterial.reset(); });
 
+// Where a section's spectators sit and their colours follow from the section alone: worked out
+// once per run for each, since the stands are built again at every point.
+using CrowdKey =
+    std::tuple<unsigned, int, int, float, float, float, float, float, float, float, float, float, float, float>;
+std::map<CrowdKey, std::vector<engine::MeshInstances::Instance>> g_crowds;
+const bool g_resetCrowds = engine::Run::OnReset([] { g_crowds.clear(); });
+
 // Spectators sitting on the rows: a body and a head each, in their own colours. They sit
 // outside the field of play and cast no shadow; the lowest quality draws simpler figures.
 void AddCrowd(Transform* parent, const Vector3& origin, const Vector3& along, const Vector3& out, float length, int rows,
@@ -144,20 +151,26 @@ void AddCrowd(Transform* parent, const Vector3& origin, const Vector3& along, co
   std::tie(copies->mesh, copies->secondColorFrom) = Figure(false);
   std::tie(copies->simpleMesh, copies->simpleSecondColorFrom) = Figure(true);
   copies->material = g_crowdMaterial;
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<float> u(0.f, 1.f);
-  const Vector3 up(0, 1, 0);
-  for (int i = 0; i < people; ++i) {
-    const int r = static_cast<int>(u(rng) * static_cast<float>(rows)) % rows;
-    const float a = (u(rng) - 0.5f) * (length - 0.6f);
-    const float top = firstTop + kNear.rowRise * static_cast<float>(r);
-    const Vector3 seat = origin + along * a + out * (kNear.rowDepth * (static_cast<float>(r) + 0.6f)) + up * top;
-    engine::MeshInstances::Instance copy;
-    copy.placement = glm::translate(glm::mat4(1), seat);
-    copy.color = pal::Crowd[rng() % std::size(pal::Crowd)];
-    copy.secondColor = pal::Skin[rng() % std::size(pal::Skin)];
-    copies->instances.push_back(copy);
+  const CrowdKey key{seed,    people,  rows,    length, firstTop, origin.x, origin.y,
+                     origin.z, along.x, along.y, along.z, out.x,    out.y,    out.z};
+  auto& seated = g_crowds[key];
+  if (seated.empty()) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> u(0.f, 1.f);
+    const Vector3 up(0, 1, 0);
+    for (int i = 0; i < people; ++i) {
+      const int r = static_cast<int>(u(rng) * static_cast<float>(rows)) % rows;
+      const float a = (u(rng) - 0.5f) * (length - 0.6f);
+      const float top = firstTop + kNear.rowRise * static_cast<float>(r);
+      const Vector3 seat = origin + along * a + out * (kNear.rowDepth * (static_cast<float>(r) + 0.6f)) + up * top;
+      engine::MeshInstances::Instance copy;
+      copy.placement = glm::translate(glm::mat4(1), seat);
+      copy.color = pal::Crowd[rng() % std::size(pal::Crowd)];
+      copy.secondColor = pal::Skin[rng() % std::size(pal::Skin)];
+      seated.push_back(copy);
+    }
   }
+  copies->instances = seated;
   // Every spectator reacts on its own every few seconds; one update moves the whole section.
   go->AddComponent<CrowdReactions>();
   go->AddComponent<CrowdFigures>()->facing = -out;
