@@ -1684,10 +1684,19 @@ void SweepOne(const btConvexShape* shape, btScalar disc, const btTransform& from
 
 template <class Entries>
 bool SweepInEntryOrder(const Entries& entries, const btConvexShape* shape, btScalar disc, const btTransform& fromWorld,
-                       const btTransform& toWorld, SweepCallback& cb) {
+                       const btTransform& toWorld, bool unturned, SweepCallback& cb) {
   btTransform from = fromWorld, to = toWorld;
   btVector3 castMin, castMax;
-  {
+  const btScalar margin = shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE ? shape->getMargin() : btScalar(0);
+  if (unturned && margin > btScalar(0) && std::isfinite(disc)) {
+    // Between two unturned placements the cast does not turn, so the sphere's bounds about the
+    // origin grow by no motion: the steps of the general way below, on zeros, which leave the
+    // margin either way.
+    const btScalar lo = ((btScalar(0) - margin) + btScalar(0)) - btScalar(0);
+    const btScalar hi = (btScalar(0) + margin) + btScalar(0);
+    castMin.setValue(lo, lo, lo);
+    castMax.setValue(hi, hi, hi);
+  } else {
     btVector3 linear, angular;
     detail::VelocityOverOne(from, to, linear, angular);
     btVector3 still;
@@ -1914,7 +1923,8 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
   btTransform end = start;
   end.setOrigin(Bt(origin + d * length));
   SweepCallback cb(start.getOrigin(), end.getOrigin(), QueryFilter{mask, &last.sunkInto});
-  if (!SweepInEntryOrder(reachable, &sphere, disc, start, end, cb)) {
+  // Both placements are unturned (set to the identity above).
+  if (!SweepInEntryOrder(reachable, &sphere, disc, start, end, true, cb)) {
     world_->convexSweepTest(&sphere, start, end, cb);
   }
   if (!cb.hasHit()) return false;
