@@ -1398,6 +1398,43 @@ void PhysicsWorld::DispatchTriggers() {
 }
 
 void PhysicsWorld::DispatchCollisions() {
+  // Most steps' contacts (the players on the court) reach no listener. When no collider of a pair
+  // touching now, nor of a pair that touched at the last step, is heard, nothing is told (so
+  // nothing can change while telling) and only the pairs touching now are kept, as below.
+  {
+    thread_local std::vector<PairKey> touching;
+    touching.clear();
+    bool heard = false;
+    const int count = dispatcher_->getNumManifolds();
+    for (int i = 0; i < count && !heard; ++i) {
+      btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+      auto* ea = static_cast<Entry*>(m->getBody0()->getUserPointer());
+      auto* eb = static_cast<Entry*>(m->getBody1()->getUserPointer());
+      if (!ea || !eb || ea->trigger || eb->trigger || !ea->ref || !eb->ref) continue;
+      bool touches = false;
+      for (int p = 0; p < m->getNumContacts() && !touches; ++p) touches = !(m->getContactPoint(p).getDistance() > kTouchTolerance);
+      if (!touches) continue;
+      heard = Heard(ea->collider) || Heard(eb->collider);
+      touching.push_back(Key(ea->id, eb->id));
+    }
+    if (!heard) {
+      InsertionSort(touching, [](const PairKey& x, const PairKey& y) { return x < y; });
+      touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+      for (const PairKey& k : collisionPairs_) {
+        if (std::binary_search(touching.begin(), touching.end(), k)) continue;
+        Collider* a = ColliderById(entries_, k.first);
+        Collider* b = a ? ColliderById(entries_, k.second) : nullptr;
+        if (a && b && (Heard(a) || Heard(b))) {
+          heard = true;
+          break;
+        }
+      }
+    }
+    if (!heard) {
+      collisionPairs_.swap(touching);
+      return;
+    }
+  }
   // One collision notice to deliver to both sides; its points are in the step's shared list.
   struct Notice {
     PairKey key;

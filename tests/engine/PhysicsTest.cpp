@@ -584,6 +584,28 @@ TEST_F(PhysicsTest, BodilessCollidersTouchWhileTheyStayAndPartWhenMoved) {
 
 // Contacts without a simulated body are worked out only for listeners: one that comes while two
 // objects already touch hears the contact begin.
+// While nobody listens, contacts are still followed: a listener that comes back after its body
+// left the floor unheard hears nothing of that floor.
+TEST_F(PhysicsTest, ContactsEndedUnheardAreNotToldLater) {
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, kFloor);
+  auto* go = GameObject::Create("Crate");
+  go->transform()->set_position({0, 1, 0});
+  go->AddComponent<BoxCollider>()->size = Vector3(0.5f);
+  auto* body = go->AddComponent<Rigidbody>();
+  body->set_freezeRotation(true);
+  auto* ears = go->AddComponent<Recorder>();
+  RunSeconds(1.0);
+  ASSERT_EQ(ears->Count("hit:Floor"), 1);
+  DestroyImmediate(ears);
+  Step(4);
+  // Off the floor's edge, falling away from it.
+  body->MovePosition({30, 1, 0});
+  Step(8);
+  auto* back = go->AddComponent<Recorder>();
+  Step(8);
+  EXPECT_TRUE(back->heard.empty()) << back->heard.front();
+}
+
 TEST_F(PhysicsTest, LateListenerHearsAStandingContactBegin) {
   auto* crate = Box("Crate", {0, 0.45f, 0}, {1, 1, 1}, kWall);
   Box("Base", {0, -0.05f, 0}, {4, 0.1f, 4}, kFloor);
