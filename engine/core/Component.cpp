@@ -14,7 +14,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 const std::string& Component::name() const { return gameObject_->name(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
@@ -29,10 +28,6 @@ void Component::set_enabled(bool on) {
     World::Get().EnableComponent(this);
   else
     World::Get().DisableComponent(this);
-}
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroyRequested();
 }
 
 std::string Component::ClassName() const {

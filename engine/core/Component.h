@@ -95,6 +95,12 @@ using MonoBehaviour = Behaviour;
 #include "engine/core/GameObject.h"
 
 namespace engine {
+// Asked by nearly every component every frame: inline, so each is a few loads rather than a call.
+inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroyRequested();
+}
+
 template <class T>
 constexpr std::uint8_t detail::HooksOf() {
   return static_cast<std::uint8_t>((DeclaresFixedUpdate<T>() ? Component::kFixedUpdateHook : 0) |
