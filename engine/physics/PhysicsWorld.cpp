@@ -216,6 +216,13 @@ struct PhysicsWorld::Entry {
   btVector3 gyroInertia{0, 0, 0}, gyroAngular{0, 0, 0}, gyroImpulse{0, 0, 0};
   btVector3 gyroBasis[3];
   btScalar gyroStep = 0;
+  // The turn of a body's last integrated placement as Bullet worked it out from its basis,
+  // angular velocity and step (its new origin depends on its origin and linear velocity alone).
+  bool turnKnown = false;
+  btVector3 turnFrom[3];
+  btVector3 turnAngular{0, 0, 0};
+  btScalar turnStep = 0;
+  btMatrix3x3 turnTo;
 };
 
 namespace {
@@ -508,6 +515,43 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     }
   }
 
+  // Bullet integrates each moving body's placement twice a step, to predict it and to move it, and
+  // the turn of the integrated placement depends only on the body's basis, angular velocity and
+  // the step: within a step both integrations of a body that the solver left spinning as it was
+  // meet the same ones, and so does a body that does not turn (a player's frozen rotation) from
+  // step to step. While they are the same, bit for bit, the turn worked out then is taken, with
+  // the origin moved as Bullet moves it.
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject()) continue;
+      body->applyDamping(timeStep);
+      Integrate(*body, timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+
+  // Bullet's integration of the bodies' placements after the solver (no continuous collision: a
+  // body with a threshold for it, or restitution from predictive contacts, takes Bullet's own).
+  void integrateTransforms(btScalar timeStep) override {
+    if (m_applySpeculativeContactRestitution) {
+      btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+      return;
+    }
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (getDispatchInfo().m_useContinuous && body->getCcdSquareMotionThreshold()) {
+        integrateTransformsInternal(&m_nonStaticRigidBodies[i], 1, timeStep);
+        continue;
+      }
+      body->setHitFraction(1.f);
+      if (body->isActive() && !body->isStaticOrKinematicObject()) {
+        Integrate(*body, timeStep, predicted);
+        body->proceedToTransform(predicted);
+      }
+    }
+  }
+
   // Bullet makes predictive contacts only for a body whose motion in the step passes its threshold
   // for continuous collision: a body without one (zero, the default) has its motion predicted only
   // to be compared with nothing. With no such threshold on any body, only the rest of the step's
@@ -577,6 +621,35 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   }
 
  private:
+  static bool SameVector(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+  }
+
+  // The body's placement integrated over the step (predictIntegratedTransform), its turn kept.
+  static void Integrate(btRigidBody& body, btScalar step, btTransform& to) {
+    auto* e = static_cast<PhysicsWorld::Entry*>(body.getUserPointer());
+    if (!e) {
+      body.predictIntegratedTransform(step, to);
+      return;
+    }
+    const btTransform& from = body.getWorldTransform();
+    const btMatrix3x3& basis = from.getBasis();
+    const btVector3& angular = body.getAngularVelocity();
+    if (e->turnKnown && SameVector(e->turnAngular, angular) && SameVector(e->turnFrom[0], basis[0]) &&
+        SameVector(e->turnFrom[1], basis[1]) && SameVector(e->turnFrom[2], basis[2]) &&
+        std::memcmp(&e->turnStep, &step, sizeof step) == 0) {
+      to.setOrigin(from.getOrigin() + body.getLinearVelocity() * step);
+      to.getBasis() = e->turnTo;
+      return;
+    }
+    body.predictIntegratedTransform(step, to);
+    for (int row = 0; row < 3; ++row) e->turnFrom[row] = basis[row];
+    e->turnAngular = angular;
+    e->turnStep = step;
+    e->turnTo = to.getBasis();
+    e->turnKnown = true;
+  }
+
   // Bullet's bounds update of a body that moves by itself: its bounds at its placement and at its
   // interpolation placement (the same bounds when the two are the same, as after a placement),
   // both grown by the contact threshold, joined; bounds lying within its tree leaf are taken in
