@@ -525,7 +525,12 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
       if (body->isStaticOrKinematicObject()) continue;
-      body->applyDamping(timeStep);
+      // Bullet scales the velocities by (1 - damping) to the power of the step: with no damping,
+      // by one (a power of one is one), which leaves every velocity as it is. (Its extra damping,
+      // which acts without any, is never asked for: the bodies here are all built with Bullet's
+      // defaults.)
+      if (body->getLinearDamping() != btScalar(0) || body->getAngularDamping() != btScalar(0))
+        body->applyDamping(timeStep);
       Integrate(*body, timeStep, body->getInterpolationWorldTransform());
     }
   }
