@@ -193,6 +193,8 @@ class GameObject final : public Object {
   mutable bool activeInHierarchy_ = true;
   mutable std::uint64_t activeStamp_ = 0;  // hierarchy stamp activeInHierarchy_ was worked out at
   bool pendingBuild_ = false;
+  // While World::DestroyNow takes a subtree out of its scene: the object's place in the subtree, plus one.
+  std::uint32_t leaving_ = 0;
   int layer_ = 0;
   std::string tag_ = "Untagged";
 };

@@ -247,6 +247,7 @@ void World::DestroyComponentNow(Component* c) {
 void World::DestroyNow(GameObject* go) {
   auto subtree = go->Subtree(true);
   std::vector<std::shared_ptr<Life>> lives;
+  lives.reserve(subtree.size());
   for (auto* m : subtree) {
     m->destroyRequested_ = true;
     lives.push_back(m->life());
@@ -279,19 +280,38 @@ void World::DestroyNow(GameObject* go) {
     go->transform()->parent_ = nullptr;
     TreeChanged();
   }
-  // Children first, so no object outlives the parent that points at it.
-  std::vector<std::unique_ptr<GameObject>> owned;
-  for (size_t i = subtree.size(); i-- > 0;) {
+  // The subtree leaves its scenes' lists in one walk of each list (a search and a shift of the
+  // list for each object made tearing a scene down quadratic in its size).
+  std::vector<Scene*> from;
+  for (size_t i = 0; i < subtree.size(); ++i) {
     if (!lives[i]->object) continue;
     GameObject* m = subtree[i];
-    auto& v = m->scene_->objects_;
-    for (auto it = v.begin(); it != v.end(); ++it)
-      if (it->get() == m) {
-        owned.push_back(std::move(*it));
-        v.erase(it);
-        StructureChangedBy(*owned.back());
-        break;
+    m->leaving_ = static_cast<std::uint32_t>(i + 1);
+    if (std::find(from.begin(), from.end(), m->scene_) == from.end()) from.push_back(m->scene_);
+  }
+  std::vector<std::unique_ptr<GameObject>> taken(subtree.size());
+  for (Scene* s : from) {
+    auto& v = s->objects_;
+    size_t kept = 0;
+    for (size_t r = 0; r < v.size(); ++r) {
+      if (const std::uint32_t at = v[r]->leaving_) {
+        taken[at - 1] = std::move(v[r]);
+        continue;
       }
+      if (kept != r) v[kept] = std::move(v[r]);
+      ++kept;
+    }
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(kept), v.end());
+  }
+  for (size_t i = 0; i < subtree.size(); ++i)
+    if (lives[i]->object) subtree[i]->leaving_ = 0;
+  // Children first, so no object outlives the parent that points at it.
+  std::vector<std::unique_ptr<GameObject>> owned;
+  owned.reserve(subtree.size());
+  for (size_t i = subtree.size(); i-- > 0;) {
+    if (!taken[i]) continue;
+    owned.push_back(std::move(taken[i]));
+    StructureChangedBy(*owned.back());
   }
   for (auto& o : owned) {
     o->transform_->children_.clear();

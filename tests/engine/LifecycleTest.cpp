@@ -112,6 +112,38 @@ TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndTakesChildren) {
   EXPECT_EQ(g_calls, (Calls{"v.Start", "c.Start", "v.OnDisable", "c.OnDisable", "v.OnDestroy", "c.OnDestroy"}));
 }
 
+// A subtree made among other objects leaves its scene whole, children's memory first, and the
+// objects around it stay in creation order (the order every list of the scene is walked in).
+TEST_F(LifecycleTest, ADestroyedSubtreeLeavesTheOthersInCreationOrder) {
+  struct Gone : Component {
+    std::string id;
+    ~Gone() override { g_calls.push_back(id + ".gone"); }
+  };
+  auto mark = [](GameObject* go) {
+    go->AddComponent<Gone>()->id = go->name();
+    return go;
+  };
+  GameObject* stand = mark(GameObject::Create("stand"));
+  mark(GameObject::Create("x"));
+  GameObject* row = mark(GameObject::Create("row", stand->transform()));
+  mark(GameObject::Create("y"));
+  mark(GameObject::Create("seat", row->transform()));
+  mark(GameObject::Create("z"));
+  mark(GameObject::Create("rail", stand->transform()));
+  auto names = [] {
+    std::vector<std::string> out;
+    for (const auto& go : SceneManager::GetActiveScene()->objects()) out.push_back(go->name());
+    return out;
+  };
+  Destroy(stand);
+  Step();
+  EXPECT_EQ(g_calls, (Calls{"rail.gone", "seat.gone", "row.gone", "stand.gone"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"x", "y", "z"}));
+  Destroy(GameObject::Find("y"));
+  Step();
+  EXPECT_EQ(names(), (std::vector<std::string>{"x", "z"}));
+}
+
 TEST_F(LifecycleTest, SceneBuildWakesEverythingBeforeAnyStart) {
   SceneManager::Register("Built", [] {
     MakeProbe("x");
