@@ -155,24 +155,28 @@ void CharacterPose::PoseState() {
       dinkMove("dinkmove");
   engine::Animator* anim = animator.get();
   if (!anim) return;
-  const engine::AnimatorStateInfo state = anim->GetCurrentAnimatorStateInfo(0);
-  const float loop = state.normalizedTime - std::floor(state.normalizedTime);
+  // The state's name and time as the animator's state info gives them, read in place.
+  const engine::AnimatorStateData* playing = anim->currentState();
+  const std::string_view stateName = playing ? std::string_view(playing->name) : std::string_view();
+  auto is = [stateName](std::string_view name) { return !stateName.empty() && stateName == name; };
+  const float normalizedTime = anim->currentNormalizedTime();
+  const float loop = normalizedTime - std::floor(normalizedTime);
   const float time = engine::Time::time();
-  if (state.IsName("Locomotion")) {
+  if (is("Locomotion")) {
     PoseRun(loop, forwardSpeed.Of(anim), strafe.Of(anim));
-  } else if (state.IsName("ServeIdle")) {
+  } else if (is("ServeIdle")) {
     PoseServeStance(serviceMove.Of(anim), time);
-  } else if (state.IsName("Service")) {
-    PoseServe(math::Clamp01(state.normalizedTime));
-  } else if (state.IsName("RightHit") || state.IsName("LeftHit")) {
-    PoseSwing(math::Clamp01(state.normalizedTime), state.IsName("RightHit"));
-  } else if (state.IsName("Dink")) {
+  } else if (is("Service")) {
+    PoseServe(math::Clamp01(normalizedTime));
+  } else if (is("RightHit") || is("LeftHit")) {
+    PoseSwing(math::Clamp01(normalizedTime), is("RightHit"));
+  } else if (is("Dink")) {
     PoseDink(dinkMove.Of(anim), forwardSpeed.Of(anim), time);
-  } else if (state.IsName("Win")) {
+  } else if (is("Win")) {
     const float wave = std::sin(time * kTwoPi * 1.5f) * 15.f;
     Set(kRightUpperArm, Turn(0.f, 0.f, 160.f + wave));
     Set(kLeftUpperArm, Turn(0.f, 0.f, -160.f - wave));
-  } else if (state.IsName("Lose")) {
+  } else if (is("Lose")) {
     Set(kHead, FixedTurn<25, 0, 0>());
     Set(kSpine, FixedTurn<12, 0, 0>());
   } else {

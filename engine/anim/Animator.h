@@ -74,6 +74,15 @@ class Animator final : public Behaviour {
   // Layer 0 is the only layer; other indices give an empty info (with a warning once).
   int layerCount() const { return 1; }
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex) const;
+  // The state playing on layer 0 (null with none) and its normalised time, as that info gives
+  // them, without making a copy of the name: a figure's pose reads them every frame.
+  const AnimatorStateData* currentState() const {
+    return controller_ && state_ >= 0 ? &controller_->states[static_cast<size_t>(state_)] : nullptr;
+  }
+  float currentNormalizedTime() const {
+    const AnimatorStateData* s = currentState();
+    return s ? static_cast<float>(stateTime_ / s->length) : 0.0f;
+  }
   // Jumps to a state at a normalised time (0 = its start); an unknown state is a warning.
   void Play(const std::string& stateName, int layerIndex = 0, float normalizedTime = 0.0f);
   void Play(int stateNameHash, int layerIndex = 0, float normalizedTime = 0.0f);
