@@ -80,7 +80,14 @@ const AnimatorControllerParameter* Animator::Param(int id, std::string_view labe
     WarnOnce("no controller", fmt::format("Animator on '{}' has no controller", name()));
     return nullptr;
   }
-  int i = controller_->FindParameter(id);
+  ParameterSeen& seen = parametersSeen_[static_cast<unsigned>(id) & 3u];
+  int i;
+  if (seen.stamp != 0 && seen.controller == controller_.get() && seen.stamp == controller_->indexStamp() && seen.id == id) {
+    i = seen.index;
+  } else {
+    i = controller_->FindParameter(id);
+    seen = {controller_.get(), controller_->indexStamp(), id, i};
+  }
   if (i < 0) {
     WarnOnce(fmt::format("missing {}", id),
              fmt::format("Animator on '{}': parameter '{}' does not exist", name(),

@@ -161,6 +161,15 @@ class Animator final : public Behaviour {
   double stateTime_ = 0.0;  // seconds since the state began (clip speed applied)
   bool entered_ = false;    // the current state's enter behaviours have run
   std::uint64_t generation_ = 0;
+  // The last parameter look-ups, by the low bits of the name's hash: a figure asks for the same
+  // few every frame.
+  struct ParameterSeen {
+    const AnimatorController* controller = nullptr;
+    std::uint64_t stamp = 0;
+    int id = 0;
+    int index = -1;
+  };
+  ParameterSeen parametersSeen_[4];
   bool applyRootMotion_ = false;
   float speed_ = 1.0f;
   Vector3 deltaPosition_{0.0f};

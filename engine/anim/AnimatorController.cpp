@@ -74,6 +74,8 @@ int AnimatorController::FindState(int nameHash) const {
 int AnimatorController::FindState(const std::string& stateName) const { return FindState(AnimatorHash(stateName)); }
 
 void AnimatorController::Index() {
+  static std::uint64_t stamps = 0;
+  indexStamp_ = ++stamps;
   parameterByHash_.clear();
   stateByHash_.clear();
   for (size_t i = 0; i < parameters.size(); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -101,8 +102,12 @@ class AnimatorController {
   }
   // True while the transition lists were built from the transitions as they stand now.
   bool TransitionListsCurrent() const { return indexedTransitions_ == transitions.size(); }
+  // Moves on every Index() of any controller (0 before the first): a look-up kept with the stamp
+  // it was made under still stands while the stamp does.
+  std::uint64_t indexStamp() const { return indexStamp_; }
 
  private:
+  std::uint64_t indexStamp_ = 0;
   std::unordered_map<int, int> parameterByHash_;
   std::unordered_map<int, int> stateByHash_;
   std::vector<int> fromAny_;
