@@ -42,6 +42,15 @@ std::shared_ptr<engine::Texture2D> SurfaceNoise(int size, float strength, unsign
   return t;
 }
 
+std::shared_ptr<engine::Mesh> KeptMesh(const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& make) {
+  static std::map<std::string, std::shared_ptr<engine::Mesh>> kept;
+  static const bool reset = engine::Run::OnReset([] { kept.clear(); });
+  (void)reset;
+  auto& slot = kept[key];
+  if (!slot) slot = make();
+  return slot;
+}
+
 std::shared_ptr<engine::Texture2D> NetWeave(int size, int cells) {
   const int cell = std::max(2, size / std::max(1, cells));
   auto t = engine::Texture2D::Painted(size, size, [size, cell](engine::Texture2D& p) {

@@ -2,7 +2,6 @@
 // Lucky Shot. This builds its look; the per-level dressing swaps its materials later.
 #include <cmath>
 #include <functional>
-#include <map>
 #include <random>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,7 +11,6 @@
 #include "content/art/Palette.h"
 #include "content/templates/StadiumTemplates.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Run.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
@@ -73,12 +71,8 @@ constexpr float kLineLift = 0.0015f;
 // The backdrop is built again at every point and its shapes never change once made: each object's
 // shape is made once per run and given to that object at every load (each object keeps a mesh of
 // its own; the materials stay each load's own, since the level's dressing recolours them).
-std::map<std::string, std::shared_ptr<Mesh>> g_shapes;
-const bool g_shapesReset = engine::Run::OnReset([] { g_shapes.clear(); });
 std::shared_ptr<Mesh> Shape(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& make) {
-  auto& kept = g_shapes[key];
-  if (!kept) kept = make();
-  return kept;
+  return art::KeptMesh("Env/" + key, make);
 }
 
 // A flat horizontal rectangle from (x0, z0) to (x1, z1) at height y, facing up.

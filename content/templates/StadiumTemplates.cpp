@@ -45,12 +45,8 @@ namespace pal = palette;
 
 // The stands' and the stadium's meshes never change once built, so every load of the backdrop shares
 // one copy for the run instead of rebuilding thousands of boxes at each point.
-std::map<std::string, std::shared_ptr<Mesh>> g_meshes;
-const bool g_reset = engine::Run::OnReset([] { g_meshes.clear(); });
 std::shared_ptr<Mesh> Cached(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& make) {
-  auto& slot = g_meshes[key];
-  if (!slot) slot = make();
-  return slot;
+  return art::KeptMesh(key, make);
 }
 
 // A rectangle facing along normal, "up" as the viewer sees it, with its own texture corners.

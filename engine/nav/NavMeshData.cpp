@@ -36,6 +36,12 @@ struct BuildParts {
   }
 };
 
+// No mesh, and why not.
+std::unique_ptr<NavMeshData> Failed(std::string* error, const char* why) {
+  if (error) *error = why;
+  return nullptr;
+}
+
 }  // namespace
 
 NavMeshData::~NavMeshData() {
@@ -43,15 +49,18 @@ NavMeshData::~NavMeshData() {
   dtFreeNavMesh(mesh_);
 }
 
-std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& s,
-                                                std::string* error) {
-  auto fail = [error](const char* why) {
-    if (error) *error = why;
-    return std::unique_ptr<NavMeshData>();
-  };
+std::unique_ptr<NavMeshData> NavMeshData::Fresh(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& s) {
   std::unique_ptr<NavMeshData> out(new NavMeshData());
   out->settings_ = s;
-  if (!out->TakeTriangles(triangles)) return fail("there are no walkable surfaces");
+  if (!out->TakeTriangles(triangles)) return nullptr;
+  return out;
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& s,
+                                                std::string* error) {
+  auto fail = [error](const char* why) { return Failed(error, why); };
+  std::unique_ptr<NavMeshData> out = Fresh(triangles, s);
+  if (!out) return fail("there are no walkable surfaces");
   const int nverts = static_cast<int>(out->triangles_.size());
   const int ntris = nverts / 3;
   if (!(s.cellSize > 0.0f && s.cellHeight > 0.0f && s.agentHeight > 0.0f && s.agentRadius >= 0.0f))
@@ -149,13 +158,9 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const std::vector<Vector3>& tria
 
 std::unique_ptr<NavMeshData> NavMeshData::FromTile(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& s,
                                                    const std::vector<unsigned char>& tile, std::string* error) {
-  auto fail = [error](const char* why) {
-    if (error) *error = why;
-    return std::unique_ptr<NavMeshData>();
-  };
-  std::unique_ptr<NavMeshData> out(new NavMeshData());
-  out->settings_ = s;
-  if (!out->TakeTriangles(triangles)) return fail("there are no walkable surfaces");
+  auto fail = [error](const char* why) { return Failed(error, why); };
+  std::unique_ptr<NavMeshData> out = Fresh(triangles, s);
+  if (!out) return fail("there are no walkable surfaces");
   if (tile.empty()) return fail("the kept tile is empty");
   auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
   if (!data) return fail("out of memory for the kept tile");

@@ -55,6 +55,8 @@ class NavMeshData {
 
  private:
   NavMeshData() = default;
+  // A mesh of these settings holding the walkable triangles, not opened yet; none without any.
+  static std::unique_ptr<NavMeshData> Fresh(const std::vector<Vector3>& triangles, const NavMeshBuildSettings& s);
   // The walkable triangles, wound the way Recast wants them; false when there are none.
   bool TakeTriangles(const std::vector<Vector3>& triangles);
   // Makes the Detour mesh and its query from a tile the mesh then owns (freed here on failure).

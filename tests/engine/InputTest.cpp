@@ -141,13 +141,8 @@ TEST_F(InputTest, KeyboardDrivesTheNamedAxesAndButtons) {
   EXPECT_TRUE(Input::GetButtonUp("Fire"));
 }
 
-// The on-screen stick and buttons feed the same names once their controller is connected; the
-// stick returns to exactly 0 when let go.
-TEST_F(InputTest, OnScreenControlsFeedTheMapWhileConnected) {
-  engine::GameObject* root = engine::GameObject::Create("Hud");
-  engine::RectTransform::Of(root);
-  root->AddComponent<engine::Canvas>();
-  auto* touch = root->AddComponent<engine::TouchController>();
+// A stick at the lower left of the HUD, moving "Horizontal" and "Vertical".
+engine::OnScreenJoystick* AddStick(engine::GameObject* root) {
   engine::GameObject* stickObject = engine::GameObject::Create("Stick", root->transform());
   engine::RectTransform::Of(stickObject)->Place({0, 0}, {0.5f, 0.5f}, {230, 230}, {320, 320});
   stickObject->AddComponent<engine::Image>();
@@ -155,6 +150,17 @@ TEST_F(InputTest, OnScreenControlsFeedTheMapWhileConnected) {
   stick->horizontalAxis = "Horizontal";
   stick->verticalAxis = "Vertical";
   stick->radius = 160;
+  return stick;
+}
+
+// The on-screen stick and buttons feed the same names once their controller is connected; the
+// stick returns to exactly 0 when let go.
+TEST_F(InputTest, OnScreenControlsFeedTheMapWhileConnected) {
+  engine::GameObject* root = engine::GameObject::Create("Hud");
+  engine::RectTransform::Of(root);
+  root->AddComponent<engine::Canvas>();
+  auto* touch = root->AddComponent<engine::TouchController>();
+  AddStick(root);
   engine::GameObject* fire = engine::GameObject::Create("Fire", root->transform());
   engine::RectTransform::Of(fire)->Place({1, 0}, {0.5f, 0.5f}, {-230, 230}, {220, 220});
   fire->AddComponent<engine::Image>();
@@ -217,13 +223,7 @@ TEST_F(InputTest, AControlRemovedWhilePressedLeavesTheOthersWorking) {
   };
   engine::GameObject* fire = button("Fire", -230);
   button("Jump", -530);
-  engine::GameObject* stickObject = engine::GameObject::Create("Stick", root->transform());
-  engine::RectTransform::Of(stickObject)->Place({0, 0}, {0.5f, 0.5f}, {230, 230}, {320, 320});
-  stickObject->AddComponent<engine::Image>();
-  auto* stick = stickObject->AddComponent<engine::OnScreenJoystick>();
-  stick->horizontalAxis = "Horizontal";
-  stick->verticalAxis = "Vertical";
-  stick->radius = 160;
+  AddStick(root);
   touch->Connect();
 
   auto& pointer = Input::scripted();
