@@ -132,6 +132,24 @@ btScalar PointTriangleDistance2(const btVector3& p, const btVector3& x0, const b
   return static_cast<btScalar>(dist);
 }
 
+// The end of both tests below, from the point's and the corners' bounds: an infinity or NaN
+// anywhere (or a sum too large) leaves it to the full test; a gap between the point and the
+// corners' box past the size's tolerance, or a trustworthy plane the point lies far enough from,
+// is surely apart. `offset(n)` is the point's offset from the plane along the normal n.
+template <class Offset>
+inline bool ApartByGapOrPlane(btScalar sum, btScalar scale, btScalar gap2, const btVector3& x0, const btVector3& b,
+                              const btVector3& c, const Offset& offset) {
+  if (!std::isfinite(sum) || !(scale < btScalar(1e15))) return false;
+  const btScalar scale2 = scale * scale;
+  const btScalar need = btScalar(1e-4) * scale2 + btScalar(1e-6);
+  if (gap2 >= need) return true;
+  const btVector3 n = Cross(b - x0, c - x0);
+  const btScalar n2 = n.length2();
+  if (!(n2 >= btScalar(1e-4) * scale2 * scale2)) return false;
+  const btScalar d = offset(n);
+  return d * d >= need * n2;
+}
+
 // Whether p is so far from the triangle x0, b, c that the squared distance worked out above cannot
 // come out near zero, told from two cheap lower bounds of the distance: to the triangle's bounding
 // box, and (for a triangle that is not thin) to its plane. Far enough means the bound's square is
@@ -153,16 +171,7 @@ bool SurelyApart(const btVector3& p, const btVector3& x0, const btVector3& b, co
     const btScalar big = std::max(btFabs(v), std::max(btFabs(lo), btFabs(hi)));
     scale = std::max(scale, big);
   }
-  // An infinity or NaN anywhere (or a sum too large) leaves it to the full test.
-  if (!std::isfinite(sum) || !(scale < btScalar(1e15))) return false;
-  const btScalar scale2 = scale * scale;
-  const btScalar need = btScalar(1e-4) * scale2 + btScalar(1e-6);
-  if (gap2 >= need) return true;
-  const btVector3 n = Cross(b - x0, c - x0);
-  const btScalar n2 = n.length2();
-  if (!(n2 >= btScalar(1e-4) * scale2 * scale2)) return false;
-  const btScalar d = n.dot(p - x0);
-  return d * d >= need * n2;
+  return ApartByGapOrPlane(sum, scale, gap2, x0, b, c, [&](const btVector3& n) { return n.dot(p - x0); });
 }
 
 // SurelyApart for the origin, the first pass's point: the same bounds with the point's coordinates
@@ -183,15 +192,7 @@ bool SurelyApartFromOrigin(const btVector3& x0, const btVector3& b, const btVect
     gap2 += g * g;
     scale = std::max(scale, std::max(btFabs(lo), btFabs(hi)));
   }
-  if (!std::isfinite(sum) || !(scale < btScalar(1e15))) return false;
-  const btScalar scale2 = scale * scale;
-  const btScalar need = btScalar(1e-4) * scale2 + btScalar(1e-6);
-  if (gap2 >= need) return true;
-  const btVector3 n = Cross(b - x0, c - x0);
-  const btScalar n2 = n.length2();
-  if (!(n2 >= btScalar(1e-4) * scale2 * scale2)) return false;
-  const btScalar d = n.dot(x0);
-  return d * d >= need * n2;
+  return ApartByGapOrPlane(sum, scale, gap2, x0, b, c, [&](const btVector3& n) { return n.dot(x0); });
 }
 
 // Whether p lies on the triangle as Bullet's test tells it (its squared distance near zero).
