@@ -571,6 +571,86 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);
   }
 
+  // Bullet's island bookkeeping, done in one pass for a world with at most one body it simulates:
+  // no two objects can join an island then, so every object's island tag and solver companion end
+  // as Bullet's two passes leave them (the body's island 0, everything else none), and the union
+  // structure holds the one body's island and where the body is in the object list.
+  void calculateSimulationIslands() override {
+    int simulated = 0, at = -1;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* object = m_collisionObjects[i];
+      object->setHitFraction(btScalar(1.));
+      if (object->isStaticOrKinematicObject()) {
+        object->setIslandTag(-1);
+        object->setCompanionId(-2);
+      } else {
+        object->setIslandTag(simulated++);
+        object->setCompanionId(-1);
+        at = i;
+      }
+    }
+    if (simulated > 1) {
+      btDiscreteDynamicsWorld::calculateSimulationIslands();
+      return;
+    }
+    btUnionFind& islands = m_islandManager->getUnionFind();
+    if (islands.getNumElements() != simulated) m_islandManager->initUnionFind(simulated);
+    if (simulated == 1) {
+      islands.getElement(0).m_id = 0;
+      islands.getElement(0).m_sz = at;
+    }
+  }
+
+  // Bullet's constraint solving for a world without joints and with at most one simulated body:
+  // the same island steps (the body put to sleep when it is ready to, kinematic bodies waking what
+  // they touch, the contacts needing a response gathered in the dispatcher's order and sorted by
+  // island as Bullet sorts them), then one call of the solver with what Bullet's island callback
+  // would hand it. Anything else takes Bullet's own.
+  void solveConstraints(btContactSolverInfo& info) override {
+    btUnionFind& islands = m_islandManager->getUnionFind();
+    const int elements = islands.getNumElements();
+    if (m_constraints.size() != 0 || elements > 1 || (elements == 1 && islands.getElement(0).m_id != 0) ||
+        !m_islandManager->getSplitIslands() || info.m_minimumSolverBatchSize <= 1 ||
+        getDispatchInfo().m_deterministicOverlappingPairs) {
+      btDiscreteDynamicsWorld::solveConstraints(info);
+      return;
+    }
+    m_sortedConstraints.resize(0);
+    btDispatcher* dispatcher = getDispatcher();
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), dispatcher->getNumManifolds());
+    btCollisionObject* body = elements == 1 ? m_collisionObjects[islands.getElement(0).m_sz] : nullptr;
+    if (body && body->getIslandTag() == 0 && body->getActivationState() != ACTIVE_TAG &&
+        body->getActivationState() != DISABLE_DEACTIVATION)
+      body->setActivationState(ISLAND_SLEEPING);
+    islandManifolds_.resize(0);
+    const int count = dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+      btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
+      const btCollisionObject* a = manifold->getBody0();
+      const btCollisionObject* b = manifold->getBody1();
+      if (!((a && a->getActivationState() != ISLAND_SLEEPING) || (b && b->getActivationState() != ISLAND_SLEEPING)))
+        continue;
+      if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING && a->hasContactResponse()) b->activate();
+      if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING && b->hasContactResponse()) a->activate();
+      if (dispatcher->needsResponse(a, b)) islandManifolds_.push_back(manifold);
+    }
+    // Bullet's sort, whose swaps move even manifolds of one island.
+    islandManifolds_.quickSort(IslandOrder());
+    solverBodies_.resize(0);
+    solverManifolds_.resize(0);
+    if (body && body->isActive()) {
+      int run = 0;
+      if (islandManifolds_.size() > 0 && IslandOf(islandManifolds_[0]) == 0)
+        for (run = 1; run < islandManifolds_.size() && IslandOf(islandManifolds_[run]) == 0; ++run) {
+        }
+      solverBodies_.push_back(body);
+      for (int i = 0; i < run; ++i) solverManifolds_.push_back(islandManifolds_[i]);
+      if (solverManifolds_.size() > info.m_minimumSolverBatchSize) Solve(info);
+    }
+    Solve(info);
+    m_constraintSolver->allSolved(info, m_debugDrawer);
+  }
+
   // Bullet works out every object's bounds afresh each step. An object without a body, or a
   // kinematic body, moves only when the physics world places it, which updates its bounds at once; until it is placed again
   // those are still exactly what working them out would give, so it is handed them as they are
@@ -629,6 +709,31 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   static bool SameVector(const btVector3& a, const btVector3& b) {
     return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
   }
+
+  // A manifold's island as Bullet's island steps tell it: its first object's, or its second's
+  // when the first is in none.
+  static int IslandOf(const btPersistentManifold* m) {
+    return m->getBody0()->getIslandTag() >= 0 ? m->getBody0()->getIslandTag() : m->getBody1()->getIslandTag();
+  }
+  struct IslandOrder {
+    bool operator()(const btPersistentManifold* a, const btPersistentManifold* b) const {
+      return IslandOf(a) < IslandOf(b);
+    }
+  };
+
+  // The solver called as Bullet's island callback calls it with what it gathered, which is then
+  // emptied.
+  void Solve(const btContactSolverInfo& info) {
+    m_constraintSolver->solveGroup(solverBodies_.size() ? &solverBodies_[0] : nullptr, solverBodies_.size(),
+                                   solverManifolds_.size() ? &solverManifolds_[0] : nullptr, solverManifolds_.size(),
+                                   nullptr, 0, info, m_debugDrawer, getDispatcher());
+    solverBodies_.resize(0);
+    solverManifolds_.resize(0);
+  }
+
+  btAlignedObjectArray<btPersistentManifold*> islandManifolds_;
+  btAlignedObjectArray<btCollisionObject*> solverBodies_;
+  btAlignedObjectArray<btPersistentManifold*> solverManifolds_;
 
   // The body's placement integrated over the step (predictIntegratedTransform), its turn kept.
   static void Integrate(btRigidBody& body, btScalar step, btTransform& to) {

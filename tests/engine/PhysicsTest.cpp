@@ -372,6 +372,34 @@ TEST_F(PhysicsTest, DynamicBodyFallsRestsAndReportsOneCollision) {
   EXPECT_NEAR(go->transform()->position().y, 0.25f, 0.03f);
 }
 
+// Two bodies in one heap are solved together; once one of them goes, the other, now the world's
+// only moving body, still lands and rests where it should.
+TEST_F(PhysicsTest, StackedCratesRestOnEachOtherAndTheTopOneLandsWhenTheOtherGoes) {
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20}, kFloor);
+  auto crate = [](const char* name, float y) {
+    auto* go = GameObject::Create(name);
+    go->transform()->set_position({0, y, 0});
+    go->AddComponent<BoxCollider>()->size = Vector3(0.5f);
+    auto* body = go->AddComponent<Rigidbody>();
+    body->mass = 1.f;
+    body->set_freezeRotation(true);
+    return go;
+  };
+  GameObject* lower = crate("Lower", 1.f);
+  GameObject* upper = crate("Upper", 2.5f);
+  auto* ears = upper->AddComponent<Recorder>();
+  RunSeconds(3.0);
+  EXPECT_NEAR(lower->transform()->position().y, 0.25f, 0.03f);
+  EXPECT_NEAR(upper->transform()->position().y, 0.75f, 0.04f);
+  EXPECT_EQ(ears->Count("hit:Lower"), 1);
+  EXPECT_EQ(ears->Count("hit:Floor"), 0);
+
+  DestroyImmediate(lower);
+  RunSeconds(2.0);
+  EXPECT_NEAR(upper->transform()->position().y, 0.25f, 0.03f);
+  EXPECT_EQ(ears->Count("hit:Floor"), 1);
+}
+
 // Round bodies at rest on a box meet the same placements step after step; once the box moves
 // under them they must feel where it is now, and fall once it has gone.
 TEST_F(PhysicsTest, RoundBodyRestingOnABoxFollowsTheBoxWhenItMoves) {
