@@ -27,25 +27,43 @@ void Transform::SetLocal(V& field, const V& value) {
   Touched();
 }
 
+// A change tells this transform and everything below that is not quiet already, and leaves
+// them all quiet; the global counts move once for the change.
 void Transform::Touched() {
-  auto tell = [](Transform* t) {
-    ++g_changes;
-    if (t->carriesCollider_) ++g_colliderChanges;
-    ++t->version_;
-  };
-  tell(this);
+  ++g_changes;
+  if (quiet_ ? quietCollider_ : TellSubtree()) ++g_colliderChanges;
+}
+
+// Returns whether this transform or one below it carries a collider.
+bool Transform::TellSubtree() {
+  ++version_;
+  quiet_ = true;
+  bool collider = carriesCollider_;
   // Most transforms below a moved one have no children of their own: those are told here,
   // without a call each.
   for (Transform* c : children_) {
-    if (c->children_.empty())
-      tell(c);
-    else
-      c->Touched();
+    if (c->quiet_) {
+      collider |= c->quietCollider_;
+    } else if (c->children_.empty()) {
+      ++c->version_;
+      c->quiet_ = true;
+      c->quietCollider_ = c->carriesCollider_;
+      collider |= c->carriesCollider_;
+    } else {
+      collider |= c->TellSubtree();
+    }
   }
+  quietCollider_ = collider;
+  return collider;
+}
+
+void Transform::EndQuiet() const {
+  for (const Transform* t = this; t && t->quiet_; t = t->parent_) t->quiet_ = false;
 }
 
 const glm::mat4& Transform::WorldMatrix() const {
   if (worldMatrixVersion_ != version_) {
+    Observe();
     const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                             glm::scale(glm::mat4(1), localScale_);
     worldMatrix_ = parent_ ? parent_->WorldMatrix() * local : local;
@@ -56,6 +74,7 @@ const glm::mat4& Transform::WorldMatrix() const {
 
 const glm::mat4& Transform::InverseWorldMatrix() const {
   if (inverseWorldMatrixVersion_ != version_) {
+    Observe();
     inverseWorldMatrix_ = glm::inverse(WorldMatrix());
     inverseWorldMatrixVersion_ = version_;
   }
@@ -70,6 +89,7 @@ glm::mat4 Transform::worldToLocalMatrix() const { return InverseWorldMatrix(); }
 Vector3 Transform::position() const {
   if (!parent_) return localPosition_;
   if (worldPositionVersion_ != version_ || worldPositionParent_ != parent_) {
+    Observe();
     worldPosition_ = parent_->TransformPoint(localPosition_);
     worldPositionVersion_ = version_;
     worldPositionParent_ = parent_;
@@ -83,6 +103,7 @@ void Transform::set_position(const Vector3& p) {
 
 Quaternion Transform::rotation() const {
   if (worldRotationVersion_ != version_) {
+    Observe();
     worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
     worldRotationVersion_ = version_;
   }
@@ -112,6 +133,7 @@ void Transform::set_localScale(const Vector3& s) { SetLocal(localScale_, s); }
 
 Vector3 Transform::lossyScale() const {
   if (worldScaleVersion_ != version_) {
+    Observe();
     worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
     worldScaleVersion_ = version_;
   }
@@ -138,6 +160,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   parent_ = p;
   World::TreeChanged();
   if (p) {
+    // What p remembers of a collider below it no longer covers its subtree.
+    p->Observe();
     p->children_.push_back(this);
     if (p->gameObject()->scene() != gameObject()->scene()) World::Get().MoveToScene(gameObject(), p->gameObject()->scene());
   }

@@ -73,13 +73,31 @@ class Transform final : public Component {
   // queries need to resync only when something they can hit may have moved.
   static std::uint64_t colliderChangeCount();
   // Set by the physics world on the transform of every collider it keeps; it stays set.
-  void MarkCarriesCollider() { carriesCollider_ = true; }
-  std::uint64_t version() const { return version_; }
+  void MarkCarriesCollider() {
+    carriesCollider_ = true;
+    Observe();
+  }
+  // Moves whenever the world pose may have changed since the version was last read (only
+  // equality with a version read before means anything).
+  std::uint64_t version() const {
+    Observe();
+    return version_;
+  }
 
  private:
   friend class GameObject;
   friend class World;
   void Touched();
+  bool TellSubtree();
+  // A transform is quiet while it and everything below it have moved on from the versions last
+  // read of them: a change above then has nothing to tell them (whoever read a version before
+  // already sees it differ). Reading a version (or working out a world pose from it) ends the
+  // quiet of the transform and of the quiet ones above it; a quiet transform's parent is quiet
+  // only when all its children are.
+  void Observe() const {
+    if (quiet_) EndQuiet();
+  }
+  void EndQuiet() const;
   template <class V>
   void SetLocal(V& field, const V& value);
   Vector3 localPosition_{0};
@@ -89,6 +107,9 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
   bool carriesCollider_ = false;
+  mutable bool quiet_ = false;
+  // Whether this transform or one below it carried a collider when the quiet began.
+  bool quietCollider_ = false;
   const glm::mat4& WorldMatrix() const;
   const glm::mat4& InverseWorldMatrix() const;
   // World pose worked out at a version, since every change of this transform or a parent moves it.

@@ -70,6 +70,81 @@ TEST_F(TransformTest, OnlyARealChangeMovesTheVersions) {
   ExpectNear(child->position(), {1, 2, 4});
 }
 
+// A change tells nothing new to what moved since its versions were last read, so a run of
+// changes that nobody reads between must still show to every reader afterwards, however it read.
+TEST_F(TransformTest, ChangesUnreadBetweenStillShowToEveryReader) {
+  auto* top = GameObject::Create("top")->transform();
+  auto* mid = GameObject::Create("mid", top)->transform();
+  auto* leaf = GameObject::Create("leaf", mid)->transform();
+  leaf->set_localPosition({0, 0, 1});
+  top->set_position({1, 0, 0});
+  top->set_position({2, 0, 0});
+  ExpectNear(leaf->position(), {2, 0, 1});
+  // Read through the world pose alone, then moved twice more.
+  top->set_position({3, 0, 0});
+  ExpectNear(leaf->position(), {3, 0, 1});
+  top->set_position({4, 0, 0});
+  top->set_localRotation(math::Euler({0, 90, 0}));
+  ExpectNear(leaf->position(), {5, 0, 0});
+  ExpectNear(leaf->forward(), {1, 0, 0});
+  // Read through the version alone: the leaf's pose is not worked out between.
+  const auto before = leaf->version();
+  top->set_position({6, 0, 0});
+  const auto once = leaf->version();
+  EXPECT_NE(once, before);
+  top->set_position({7, 0, 0});
+  EXPECT_NE(leaf->version(), once);
+  // A part of the tree moved by itself, then the whole again.
+  mid->set_localPosition({0, 1, 0});
+  const auto midVersion = mid->version();
+  top->set_position({8, 0, 0});
+  EXPECT_NE(mid->version(), midVersion);
+  ExpectNear(leaf->position(), {9, 1, 0});
+  // Read through the middle's matrix alone, and through its turn alone.
+  top->set_position({10, 0, 0});
+  ExpectNear(mid->TransformPoint({0, 0, 1}), {11, 1, 0});
+  top->set_position({11, 0, 0});
+  ExpectNear(mid->TransformPoint({0, 0, 1}), {12, 1, 0});
+  top->set_localRotation(math::Identity);
+  ExpectNear(mid->forward(), {0, 0, 1});
+  top->set_localRotation(math::Euler({0, 90, 0}));
+  ExpectNear(mid->forward(), {1, 0, 0});
+}
+
+// Physics resyncs its bodies only when a transform carrying a collider (or one above it) moved:
+// a collider below a transform that moved unread must count, however it came there.
+TEST_F(TransformTest, ColliderCountMovesForEveryColliderBelowAMovedTransform) {
+  struct Case {
+    const char* what;
+    bool carrier;
+    bool markedLate;
+    bool attachedLate;
+  };
+  const Case cases[] = {
+      {"nothing below carries a collider", false, false, false},
+      {"a collider carried from the start", true, false, false},
+      {"a collider put on after the first move", true, true, false},
+      {"a carrier attached after the first move", true, false, true},
+  };
+  for (const Case& c : cases) {
+    auto* top = GameObject::Create("top")->transform();
+    auto* body = GameObject::Create("body", top)->transform();
+    auto* hand = GameObject::Create("hand", c.attachedLate ? nullptr : body)->transform();
+    GameObject::Create("finger", hand);
+    if (c.carrier && !c.markedLate) hand->MarkCarriesCollider();
+    top->set_position({1, 0, 0});
+    if (c.markedLate) hand->MarkCarriesCollider();
+    if (c.attachedLate) hand->SetParent(body, false);
+    for (float x : {2.f, 3.f}) {
+      const auto colliders = Transform::colliderChangeCount(), changes = Transform::changeCount();
+      top->set_position({x, 0, 0});
+      EXPECT_EQ(Transform::colliderChangeCount() != colliders, c.carrier) << c.what << " at " << x;
+      EXPECT_NE(Transform::changeCount(), changes) << c.what;
+    }
+    ExpectNear(hand->position(), {3, 0, 0});
+  }
+}
+
 // The physics write-back places bodies with one call: under a turned, scaled parent the object and
 // its children must land on the asked world pose, and a change of either part alone must show.
 TEST_F(TransformTest, PositionAndRotationTogetherLandTheWorldPoseAndMoveTheSubtree) {
