@@ -874,8 +874,223 @@ class StepSolver final : public btSequentialImpulseConstraintSolver {
     }
   }
 
+  // Bullet's conversion of the contacts into solver rows, one manifold at a time. A manifold of
+  // the plain kind (see Plain) is converted here with the same steps on the same numbers, written
+  // for what it is: a contact row warm-started from the point's last impulse and one friction row
+  // along the sliding direction, without the checks for the cases it cannot meet. Any other takes
+  // Bullet's own conversion.
+  void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override {
+    const bool plainMode = (info.m_solverMode & SOLVER_USE_WARMSTARTING) &&
+                           !(info.m_solverMode & (SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
+                                                  SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION));
+    for (int i = 0; i < count; ++i) {
+      if (plainMode && Plain(*manifolds[i])) ConvertPlain(manifolds[i], info);
+      else convertContact(manifolds[i], info);
+    }
+  }
+
  private:
   static bool SameVector(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+
+  // A manifold whose objects have no anisotropic friction and whose points ask for no rolling or
+  // spinning friction, no friction anchor and no contact stiffness, damping, CFM or ERP of their own.
+  static bool Plain(const btPersistentManifold& m) {
+    if (m.getBody0()->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION) ||
+        m.getBody1()->hasAnisotropicFriction(btCollisionObject::CF_ANISOTROPIC_FRICTION))
+      return false;
+    constexpr int kOwnTerms = BT_CONTACT_FLAG_HAS_CONTACT_CFM | BT_CONTACT_FLAG_HAS_CONTACT_ERP |
+                              BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING | BT_CONTACT_FLAG_FRICTION_ANCHOR;
+    for (int j = 0; j < m.getNumContacts(); ++j) {
+      const btManifoldPoint& cp = m.getContactPoint(j);
+      if (cp.m_combinedRollingFriction > 0.f || (cp.m_contactPointFlags & kOwnTerms)) return false;
+    }
+    return true;
+  }
+
+  // Bullet's convertContact, setupContactConstraint, addFrictionConstraint and
+  // setFrictionConstraintImpulse for a plain manifold under warm starting with one friction
+  // direction that follows the sliding.
+  void ConvertPlain(btPersistentManifold* manifold, const btContactSolverInfo& info) {
+    btCollisionObject* colObj0 = const_cast<btCollisionObject*>(manifold->getBody0());
+    btCollisionObject* colObj1 = const_cast<btCollisionObject*>(manifold->getBody1());
+    const int idA = getOrInitSolverBody(*colObj0, info.m_timeStep);
+    const int idB = getOrInitSolverBody(*colObj1, info.m_timeStep);
+    btSolverBody* bodyA = &m_tmpSolverBodyPool[idA];
+    btSolverBody* bodyB = &m_tmpSolverBodyPool[idB];
+    if (bodyA->m_invMass.fuzzyZero() && bodyB->m_invMass.fuzzyZero()) return;
+    btRigidBody* rb0 = bodyA->m_originalBody;
+    btRigidBody* rb1 = bodyB->m_originalBody;
+    const btScalar relaxation = info.m_sor;
+    const btScalar invTimeStep = btScalar(1) / info.m_timeStep;
+    const btScalar cfm = info.m_globalCfm * invTimeStep;
+    const btScalar erp = info.m_erp2;
+    for (int j = 0; j < manifold->getNumContacts(); j++) {
+      btManifoldPoint& cp = manifold->getContactPoint(j);
+      if (!(cp.getDistance() <= manifold->getContactProcessingThreshold())) continue;
+      const int frictionIndex = m_tmpSolverContactConstraintPool.size();
+      btSolverConstraint& c = m_tmpSolverContactConstraintPool.expandNonInitializing();
+      c.m_solverBodyIdA = idA;
+      c.m_solverBodyIdB = idB;
+      c.m_originalContactPoint = &cp;
+      const btVector3 rel_pos1 = cp.getPositionWorldOnA() - colObj0->getWorldTransform().getOrigin();
+      const btVector3 rel_pos2 = cp.getPositionWorldOnB() - colObj1->getWorldTransform().getOrigin();
+      btVector3 vel1, vel2;
+      bodyA->getVelocityInLocalPointNoDelta(rel_pos1, vel1);
+      bodyB->getVelocityInLocalPointNoDelta(rel_pos2, vel2);
+      const btVector3 vel = vel1 - vel2;
+      const btScalar rel_vel = cp.m_normalWorldOnB.dot(vel);
+
+      // The contact row.
+      const btVector3 torqueAxis0 = rel_pos1.cross(cp.m_normalWorldOnB);
+      c.m_angularComponentA = rb0 ? rb0->getInvInertiaTensorWorld() * torqueAxis0 * rb0->getAngularFactor() : btVector3(0, 0, 0);
+      const btVector3 torqueAxis1 = rel_pos2.cross(cp.m_normalWorldOnB);
+      c.m_angularComponentB = rb1 ? rb1->getInvInertiaTensorWorld() * -torqueAxis1 * rb1->getAngularFactor() : btVector3(0, 0, 0);
+      {
+        btVector3 vec;
+        btScalar denom0 = 0.f;
+        btScalar denom1 = 0.f;
+        if (rb0) {
+          vec = (c.m_angularComponentA).cross(rel_pos1);
+          denom0 = rb0->getInvMass() + cp.m_normalWorldOnB.dot(vec);
+        }
+        if (rb1) {
+          vec = (-c.m_angularComponentB).cross(rel_pos2);
+          denom1 = rb1->getInvMass() + cp.m_normalWorldOnB.dot(vec);
+        }
+        c.m_jacDiagABInv = relaxation / (denom0 + denom1 + cfm);
+      }
+      if (rb0) {
+        c.m_contactNormal1 = cp.m_normalWorldOnB;
+        c.m_relpos1CrossNormal = torqueAxis0;
+      } else {
+        c.m_contactNormal1.setZero();
+        c.m_relpos1CrossNormal.setZero();
+      }
+      if (rb1) {
+        c.m_contactNormal2 = -cp.m_normalWorldOnB;
+        c.m_relpos2CrossNormal = -torqueAxis1;
+      } else {
+        c.m_contactNormal2.setZero();
+        c.m_relpos2CrossNormal.setZero();
+      }
+      btScalar restitution = 0.f;
+      const btScalar penetration = cp.getDistance() + info.m_linearSlop;
+      {
+        const btVector3 v1 = rb0 ? rb0->getVelocityInLocalPoint(rel_pos1) : btVector3(0, 0, 0);
+        const btVector3 v2 = rb1 ? rb1->getVelocityInLocalPoint(rel_pos2) : btVector3(0, 0, 0);
+        const btVector3 v = v1 - v2;
+        const btScalar rv = cp.m_normalWorldOnB.dot(v);
+        c.m_friction = cp.m_combinedFriction;
+        restitution = btFabs(rv) < info.m_restitutionVelocityThreshold ? btScalar(0.) : cp.m_combinedRestitution * -rv;
+        if (restitution <= btScalar(0.)) restitution = 0.f;
+      }
+      c.m_appliedImpulse = cp.m_appliedImpulse * info.m_warmstartingFactor;
+      if (rb0) bodyA->internalApplyImpulse(c.m_contactNormal1 * bodyA->internalGetInvMass(), c.m_angularComponentA, c.m_appliedImpulse);
+      if (rb1)
+        bodyB->internalApplyImpulse(-c.m_contactNormal2 * bodyB->internalGetInvMass(), -c.m_angularComponentB,
+                                    -(btScalar)c.m_appliedImpulse);
+      c.m_appliedPushImpulse = 0.f;
+      {
+        const btVector3 externalForceImpulseA = bodyA->m_originalBody ? bodyA->m_externalForceImpulse : btVector3(0, 0, 0);
+        const btVector3 externalTorqueImpulseA = bodyA->m_originalBody ? bodyA->m_externalTorqueImpulse : btVector3(0, 0, 0);
+        const btVector3 externalForceImpulseB = bodyB->m_originalBody ? bodyB->m_externalForceImpulse : btVector3(0, 0, 0);
+        const btVector3 externalTorqueImpulseB = bodyB->m_originalBody ? bodyB->m_externalTorqueImpulse : btVector3(0, 0, 0);
+        const btScalar vel1Dotn = c.m_contactNormal1.dot(bodyA->m_linearVelocity + externalForceImpulseA) +
+                                  c.m_relpos1CrossNormal.dot(bodyA->m_angularVelocity + externalTorqueImpulseA);
+        const btScalar vel2Dotn = c.m_contactNormal2.dot(bodyB->m_linearVelocity + externalForceImpulseB) +
+                                  c.m_relpos2CrossNormal.dot(bodyB->m_angularVelocity + externalTorqueImpulseB);
+        const btScalar rv = vel1Dotn + vel2Dotn;
+        btScalar positionalError = 0.f;
+        btScalar velocityError = restitution - rv;
+        if (penetration > 0) {
+          positionalError = 0;
+          velocityError -= penetration * invTimeStep;
+        } else {
+          positionalError = -penetration * erp * invTimeStep;
+        }
+        const btScalar penetrationImpulse = positionalError * c.m_jacDiagABInv;
+        const btScalar velocityImpulse = velocityError * c.m_jacDiagABInv;
+        if (!info.m_splitImpulse || (penetration > info.m_splitImpulsePenetrationThreshold)) {
+          c.m_rhs = penetrationImpulse + velocityImpulse;
+          c.m_rhsPenetration = 0.f;
+        } else {
+          c.m_rhs = velocityImpulse;
+          c.m_rhsPenetration = penetrationImpulse;
+        }
+        c.m_cfm = cfm * c.m_jacDiagABInv;
+        c.m_lowerLimit = 0;
+        c.m_upperLimit = 1e10f;
+      }
+
+      // The friction row, along the sliding (or, without any, along a direction across the normal).
+      c.m_frictionIndex = m_tmpSolverContactFrictionConstraintPool.size();
+      cp.m_lateralFrictionDir1 = vel - cp.m_normalWorldOnB * rel_vel;
+      const btScalar lat_rel_vel = cp.m_lateralFrictionDir1.length2();
+      if (lat_rel_vel > SIMD_EPSILON) cp.m_lateralFrictionDir1 *= 1.f / btSqrt(lat_rel_vel);
+      else btPlaneSpace1(cp.m_normalWorldOnB, cp.m_lateralFrictionDir1, cp.m_lateralFrictionDir2);
+      const btVector3& normalAxis = cp.m_lateralFrictionDir1;
+      btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool.expandNonInitializing();
+      f.m_frictionIndex = frictionIndex;
+      f.m_solverBodyIdA = idA;
+      f.m_solverBodyIdB = idB;
+      f.m_friction = cp.m_combinedFriction;
+      f.m_originalContactPoint = 0;
+      f.m_appliedImpulse = 0.f;
+      f.m_appliedPushImpulse = 0.f;
+      if (rb0) {
+        f.m_contactNormal1 = normalAxis;
+        const btVector3 ftorqueAxis1 = rel_pos1.cross(f.m_contactNormal1);
+        f.m_relpos1CrossNormal = ftorqueAxis1;
+        f.m_angularComponentA = rb0->getInvInertiaTensorWorld() * ftorqueAxis1 * rb0->getAngularFactor();
+      } else {
+        f.m_contactNormal1.setZero();
+        f.m_relpos1CrossNormal.setZero();
+        f.m_angularComponentA.setZero();
+      }
+      if (rb1) {
+        f.m_contactNormal2 = -normalAxis;
+        const btVector3 ftorqueAxis1 = rel_pos2.cross(f.m_contactNormal2);
+        f.m_relpos2CrossNormal = ftorqueAxis1;
+        f.m_angularComponentB = rb1->getInvInertiaTensorWorld() * ftorqueAxis1 * rb1->getAngularFactor();
+      } else {
+        f.m_contactNormal2.setZero();
+        f.m_relpos2CrossNormal.setZero();
+        f.m_angularComponentB.setZero();
+      }
+      {
+        btVector3 vec;
+        btScalar denom0 = 0.f;
+        btScalar denom1 = 0.f;
+        if (rb0) {
+          vec = (f.m_angularComponentA).cross(rel_pos1);
+          denom0 = rb0->getInvMass() + normalAxis.dot(vec);
+        }
+        if (rb1) {
+          vec = (-f.m_angularComponentB).cross(rel_pos2);
+          denom1 = rb1->getInvMass() + normalAxis.dot(vec);
+        }
+        f.m_jacDiagABInv = relaxation / (denom0 + denom1);
+      }
+      {
+        const btScalar vel1Dotn =
+            f.m_contactNormal1.dot(rb0 ? bodyA->m_linearVelocity + bodyA->m_externalForceImpulse : btVector3(0, 0, 0)) +
+            f.m_relpos1CrossNormal.dot(rb0 ? bodyA->m_angularVelocity : btVector3(0, 0, 0));
+        const btScalar vel2Dotn =
+            f.m_contactNormal2.dot(rb1 ? bodyB->m_linearVelocity + bodyB->m_externalForceImpulse : btVector3(0, 0, 0)) +
+            f.m_relpos2CrossNormal.dot(rb1 ? bodyB->m_angularVelocity : btVector3(0, 0, 0));
+        const btScalar rv = vel1Dotn + vel2Dotn;
+        const btScalar velocityError = btScalar(0.) - rv;
+        const btScalar velocityImpulse = velocityError * f.m_jacDiagABInv;
+        const btScalar penetrationImpulse = btScalar(0);
+        f.m_rhs = penetrationImpulse + velocityImpulse;
+        f.m_rhsPenetration = 0.f;
+        f.m_cfm = btScalar(0.);
+        f.m_lowerLimit = -f.m_friction;
+        f.m_upperLimit = f.m_friction;
+      }
+      m_tmpSolverContactFrictionConstraintPool[c.m_frictionIndex].m_appliedImpulse = 0.f;
+    }
+  }
 
   static btVector3 BodyGyro(const btRigidBody& body, btScalar step) {
     auto* e = static_cast<PhysicsWorld::Entry*>(body.getUserPointer());

@@ -372,6 +372,37 @@ TEST_F(PhysicsTest, DynamicBodyFallsRestsAndReportsOneCollision) {
   EXPECT_NEAR(go->transform()->position().y, 0.25f, 0.03f);
 }
 
+// Friction takes a pushed crate's speed away: it slides a short way and stops, and a frictionless
+// one keeps going.
+TEST_F(PhysicsTest, PushedCrateSlidesToAStopUnlessItHasNoFriction) {
+  struct Case {
+    const char* name;
+    float friction;
+    float least, most;  // how far it slides in two seconds
+  };
+  for (const Case& c : {Case{"rough", 0.5f, 0.1f, 1.5f}, Case{"frictionless", 0.f, 3.9f, 4.1f}}) {
+    SCOPED_TRACE(c.name);
+    auto* floor = Box("Floor", {0, -0.5f, 0}, {40, 1, 40}, kFloor);
+    auto* go = GameObject::Create("Crate");
+    go->transform()->set_position({0, 0.25f, 0});
+    go->AddComponent<BoxCollider>()->size = Vector3(0.5f);
+    auto* body = go->AddComponent<Rigidbody>();
+    body->mass = 2.f;
+    body->friction = c.friction;
+    body->set_freezeRotation(true);
+    RunSeconds(0.5);
+    const float from = go->transform()->position().x;
+    body->AddForce({4, 0, 0}, ForceMode::Impulse);  // 2 m/s
+    RunSeconds(2.0);
+    const float slid = go->transform()->position().x - from;
+    EXPECT_GT(slid, c.least);
+    EXPECT_LT(slid, c.most);
+    if (c.friction > 0.f) EXPECT_NEAR(body->velocity().x, 0.f, 0.01f);
+    DestroyImmediate(go);
+    DestroyImmediate(floor->gameObject());
+  }
+}
+
 // Two bodies in one heap are solved together; once one of them goes, the other, now the world's
 // only moving body, still lands and rests where it should.
 TEST_F(PhysicsTest, StackedCratesRestOnEachOtherAndTheTopOneLandsWhenTheOtherGoes) {
