@@ -292,28 +292,34 @@ void InputSystem::Evaluate() {
         if (a.name == entry.first) return false;
       return true;
     });
-  for (const ButtonBinding& b : InputMap::buttons()) {
-    bool held = false, down = false;
-    if (!keysHeld_.empty() || !keysDown_.empty())
-      for (const auto& k : b.keys) {
-        held = held || keysHeld_.count(KeyName(k)) > 0;
-        down = down || keysDown_.count(KeyName(k)) > 0;
+  // With nothing held last frame and nothing now that could hold or press a button (nearly every
+  // headless frame), every button comes out neither held, down nor up: the sets stay empty.
+  const bool anyButtonSource = !before.empty() || !keysHeld_.empty() || !keysDown_.empty() || !padHeld_.empty() ||
+                               !padDown_.empty() || !reading_.empty() || !s.held.empty() || !s.pressed.empty();
+  if (anyButtonSource) {
+    for (const ButtonBinding& b : InputMap::buttons()) {
+      bool held = false, down = false;
+      if (!keysHeld_.empty() || !keysDown_.empty())
+        for (const auto& k : b.keys) {
+          held = held || keysHeld_.count(KeyName(k)) > 0;
+          down = down || keysDown_.count(KeyName(k)) > 0;
+        }
+      for (GamepadButton g : b.gamepadButtons) {
+        held = held || padHeld_.count(ToSdl(g)) > 0;
+        down = down || padDown_.count(ToSdl(g)) > 0;
       }
-    for (GamepadButton g : b.gamepadButtons) {
-      held = held || padHeld_.count(ToSdl(g)) > 0;
-      down = down || padDown_.count(ToSdl(g)) > 0;
+      for (VirtualInputDevice* d : reading_) {
+        held = held || d->ReadButton(b.name);
+        down = down || d->ReadButtonDown(b.name);
+      }
+      held = held || (!s.held.empty() && s.held.count(b.name) > 0);
+      down = down || (!s.pressed.empty() && s.pressed.count(b.name) > 0);
+      const bool heldBefore = !before.empty() && before.count(b.name) > 0;
+      if (held && !heldBefore) down = true;
+      if (held || down) held_.insert(b.name);
+      if (down) down_.insert(b.name);
+      if (!held && heldBefore) up_.insert(b.name);
     }
-    for (VirtualInputDevice* d : reading_) {
-      held = held || d->ReadButton(b.name);
-      down = down || d->ReadButtonDown(b.name);
-    }
-    held = held || (!s.held.empty() && s.held.count(b.name) > 0);
-    down = down || (!s.pressed.empty() && s.pressed.count(b.name) > 0);
-    const bool heldBefore = !before.empty() && before.count(b.name) > 0;
-    if (held && !heldBefore) down = true;
-    if (held || down) held_.insert(b.name);
-    if (down) down_.insert(b.name);
-    if (!held && heldBefore) up_.insert(b.name);
   }
   for (VirtualInputDevice* d : devices_) d->EndSample();
 }
