@@ -91,6 +91,19 @@ void Log::Exception(std::string_view text, std::source_location where) {
 void Log::Assert(std::string_view text, std::source_location where) { Write(LogType::Assertion, text, Trace(where)); }
 
 std::string Log::EscapeControls(std::string_view text) {
+  // Nearly every line has nothing to escape: it is then copied whole.
+  const auto plain = [&text] {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) return false;
+      if (c == 0xc2 && i + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if (next >= 0x80 && next <= 0x9f) return false;
+      }
+    }
+    return true;
+  };
+  if (plain()) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -85,15 +85,45 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     Log::Error(fmt::format("NavMeshAgent '{}': SetDestination needs an agent placed on a navigation mesh", name()));
     return false;
   }
-  Vector3 onMesh;
-  if (!data->FindNearest(target, kDestinationExtents, nullptr, &onMesh)) {
+  TargetOnMesh& t = targetOnMesh_;
+  const std::uint64_t mesh = Run::Get<NavMesh>().generation();
+  if (!t.known || t.mesh != mesh || t.data != data || std::memcmp(&t.target, &target, sizeof target) != 0) {
+    t.mesh = mesh;
+    t.data = data;
+    t.target = target;
+    t.point = Vector3(0.0f);
+    t.found = data->FindNearest(target, kDestinationExtents, nullptr, &t.point);
+    t.known = true;
+  }
+  if (!t.found) {
     Log::Error(fmt::format("NavMeshAgent '{}': the destination ({:.2f}, {:.2f}, {:.2f}) is off the navigation mesh", name(),
                            target.x, target.y, target.z));
     return false;
   }
-  destination_ = onMesh;
+  destination_ = t.point;
   hasDestination_ = true;
-  return Plan();
+  // Nothing moves the agent before its next update, where the path is planned from this very
+  // start (or from where a warp put it, which plans anew all the same).
+  return true;
+}
+
+void NavMeshAgent::Planned() const {
+  if (hasDestination_) const_cast<NavMeshAgent*>(this)->Plan();
+}
+
+NavMeshPathStatus NavMeshAgent::pathStatus() const {
+  Planned();
+  return pathStatus_;
+}
+
+float NavMeshAgent::remainingDistance() const {
+  Planned();
+  return remaining_;
+}
+
+const std::vector<Vector3>& NavMeshAgent::pathCorners() const {
+  Planned();
+  return corners_;
 }
 
 void NavMeshAgent::ResetPath() {

@@ -22,16 +22,18 @@ class NavMeshAgent final : public Behaviour {
   bool autoBraking = true;       // slow down on the way in so that it stops where it should
   bool updateRotation = true;    // turn the object to face its motion
 
-  // Plans a path to the mesh point nearest target and keeps it as the destination. False with
-  // a logged error when the agent is not active and enabled, or not on a mesh, or target is off it.
+  // Keeps the mesh point nearest target as the destination; the path there is planned when it is
+  // first needed (the next update, or a question about the path below), from where the agent
+  // stands then. False with a logged error when the agent is not active and enabled, or not on a
+  // mesh, or target is off it.
   bool SetDestination(const Vector3& target);
   Vector3 destination() const { return destination_; }
   void set_destination(const Vector3& target) { SetDestination(target); }
   bool hasPath() const { return hasDestination_; }
-  NavMeshPathStatus pathStatus() const { return pathStatus_; }
+  NavMeshPathStatus pathStatus() const;
   // Length of the path still ahead (0 without a destination).
-  float remainingDistance() const { return remaining_; }
-  const std::vector<Vector3>& pathCorners() const { return corners_; }
+  float remainingDistance() const;
+  const std::vector<Vector3>& pathCorners() const;
   // Drops the destination; the agent brakes to a stop.
   void ResetPath();
   // Stopped agents keep their destination but brake and stand.
@@ -96,6 +98,19 @@ class NavMeshAgent final : public Behaviour {
     Vector3 point{0.0f};
   };
   DestinationOnMesh destinationOnMesh_;
+  // The last target given and the mesh point found for it: game code often sends the agent to
+  // the very same target again within a step.
+  struct TargetOnMesh {
+    std::uint64_t mesh = 0;
+    const NavMeshData* data = nullptr;
+    Vector3 target{0.0f};
+    bool known = false;
+    bool found = false;
+    Vector3 point{0.0f};
+  };
+  TargetOnMesh targetOnMesh_;
+  // The path as planned for the destination from where the agent stands, planned now if it is not.
+  void Planned() const;
   // The last move over the surface: an agent standing still asks the very same move (from where
   // it stands to the same spot) frame after frame, and on the same mesh it ends where it did.
   struct SurfaceMove {

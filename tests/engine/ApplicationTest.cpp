@@ -43,6 +43,7 @@ TEST(LogTest, ControlCharactersAreEscapedInEverySink) {
       {"del\x7f", "del\\x7f"},
       {"c1 \xc2\x9b" "31m", "c1 \\u009b31m"},
       {"nbsp\xc2\xa0ok", "nbsp\xc2\xa0ok"},
+      {"cut short \xc2", "cut short \xc2"},
   };
   std::vector<std::string> seen;
   const int id = engine::Log::Subscribe([&](const std::string& t, const std::string&, engine::LogType) { seen.push_back(t); });

@@ -318,6 +318,26 @@ TEST_F(NavMeshTest, ANewDestinationAndAWallOnTheOldOneAreWalkedTo) {
   EXPECT_EQ(log->Count(LogType::Error), 0);
 }
 
+// The path to a destination is planned when first asked for: what the agent is asked about
+// is always the path to its latest destination from where it stands.
+TEST_F(NavMeshTest, ThePathAskedForLeadsToTheLatestDestination) {
+  NavMeshAgent* a = MakeAgent({0, 0, 3}, 5.0f, 8.0f, 0.0f);
+  ASSERT_TRUE(a->SetDestination({4, 0, 3}));
+  ASSERT_TRUE(a->SetDestination({-4, 0, 8}));
+  ASSERT_FALSE(a->pathCorners().empty());
+  EXPECT_LT(FlatDistance(a->pathCorners().front(), {0, 0, 3}), 0.01f);
+  EXPECT_LT(FlatDistance(a->pathCorners().back(), {-4, 0, 8}), 0.01f);
+  EXPECT_NEAR(a->remainingDistance(), std::sqrt(16.0f + 25.0f), 0.01f);
+  Step(10);
+  const Vector3 at = a->transform()->position();
+  ASSERT_TRUE(a->SetDestination({4, 0, 3}));
+  EXPECT_LT(FlatDistance(a->pathCorners().front(), at), 0.01f);
+  EXPECT_LT(FlatDistance(a->pathCorners().back(), {4, 0, 3}), 0.01f);
+  RunSeconds(4.0);
+  EXPECT_LT(FlatDistance(a->transform()->position(), {4, 0, 3}), 0.01f);
+  EXPECT_EQ(log->Count(LogType::Error), 0);
+}
+
 TEST_F(NavMeshTest, UnreachableSpotGivesAPartialPathAndTheAgentStopsShort) {
   GameObject* island = GameObject::Create("island");
   island->transform()->set_position(Vector3(0, 0, 14.0f));
