@@ -70,6 +70,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  ++unstarted_;
   Forget();
   World::StructureChangedBy(*raw);
   World::Get().OnComponentAdded(raw);

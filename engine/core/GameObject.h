@@ -195,6 +195,8 @@ class GameObject final : public Object {
   bool pendingBuild_ = false;
   // While World::DestroyNow takes a subtree out of its scene: the object's place in the subtree, plus one.
   std::uint32_t leaving_ = 0;
+  // How many of its components have not started yet: the world's start pass looks only at objects holding one.
+  std::uint32_t unstarted_ = 0;
   int layer_ = 0;
   std::string tag_ = "Untagged";
 };

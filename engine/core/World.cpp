@@ -238,6 +238,7 @@ void World::DestroyComponentNow(Component* c) {
     if (it->get() == c) {
       std::unique_ptr<Component> owned = std::move(*it);
       v.erase(it);
+      if (!owned->started_) --go->unstarted_;
       go->Forget();
       StructureChangedBy(*owned);
       break;
@@ -381,8 +382,9 @@ void World::RunStart() {
     unstarted_.list.clear();
     for (auto& s : scenes_)
       for (auto& go : s->objects_)
-        for (auto& c : go->components_)
-          if (!c->started_) unstarted_.list.push_back(c.get());
+        if (go->unstarted_ > 0)
+          for (auto& c : go->components_)
+            if (!c->started_) unstarted_.list.push_back(c.get());
     unstarted_.version = structureVersion_;
   }
   if (unstarted_.list.empty() || lastStartPass_ == Now()) return;
@@ -393,6 +395,7 @@ void World::RunStart() {
     if (c->started_ || !c->awoken_ || !c->enabled_ || c->destroyRequested()) continue;
     if (!c->gameObject()->activeInHierarchy()) continue;
     c->started_ = true;
+    --c->gameObject()->unstarted_;
     anyStarted = true;
     SafeCall(c, "Start", [c] { c->Start(); });
   }
