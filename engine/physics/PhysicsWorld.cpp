@@ -874,6 +874,42 @@ class StepSolver final : public btSequentialImpulseConstraintSolver {
     }
   }
 
+  // Bullet's pass over the rows of one solver iteration, for contacts alone (no joints, no rolling
+  // friction, rows in their own order, friction after the contacts) solved by its scalar row
+  // solvers: each contact row, then each friction row bounded by its contact's impulse, the largest
+  // squared residual kept. Anything else takes Bullet's own pass.
+  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
+    if (numConstraints != 0 || m_tmpSolverNonContactConstraintPool.size() != 0 ||
+        m_tmpSolverContactRollingFrictionConstraintPool.size() != 0 ||
+        (info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) ||
+        m_resolveSingleConstraintRowLowerLimit != getScalarConstraintRowSolverLowerLimit() ||
+        m_resolveSingleConstraintRowGeneric != getScalarConstraintRowSolverGeneric())
+      return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds, numManifolds,
+                                                                      constraints, numConstraints, info, debugDrawer);
+    btScalar leastSquaresResidual = 0.f;
+    if (iteration >= info.m_numIterations) return leastSquaresResidual;
+    const int contacts = m_tmpSolverContactConstraintPool.size();
+    for (int j = 0; j < contacts; j++) {
+      const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
+      const btScalar residual = LowerLimitRow(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+      leastSquaresResidual = btMax(leastSquaresResidual, residual * residual);
+    }
+    const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
+    for (int j = 0; j < frictions; j++) {
+      btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]];
+      const btScalar totalImpulse = m_tmpSolverContactConstraintPool[f.m_frictionIndex].m_appliedImpulse;
+      if (totalImpulse > btScalar(0)) {
+        f.m_lowerLimit = -(f.m_friction * totalImpulse);
+        f.m_upperLimit = f.m_friction * totalImpulse;
+        const btScalar residual = GenericRow(m_tmpSolverBodyPool[f.m_solverBodyIdA], m_tmpSolverBodyPool[f.m_solverBodyIdB], f);
+        leastSquaresResidual = btMax(leastSquaresResidual, residual * residual);
+      }
+    }
+    return leastSquaresResidual;
+  }
+
   // Bullet's conversion of the contacts into solver rows, one manifold at a time. A manifold of
   // the plain kind (see Plain) is converted here with the same steps on the same numbers, written
   // for what it is: a contact row warm-started from the point's last impulse and one friction row
@@ -891,6 +927,50 @@ class StepSolver final : public btSequentialImpulseConstraintSolver {
 
  private:
   static bool SameVector(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+
+  // Bullet's single-threaded row solvers without SIMD (its scalar reference ones): the rows are
+  // solved here by the same steps when those are the ones it would call.
+  static btScalar LowerLimitRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+    btScalar deltaImpulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+    const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(bodyA.internalGetDeltaLinearVelocity()) +
+                                   c.m_relpos1CrossNormal.dot(bodyA.internalGetDeltaAngularVelocity());
+    const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(bodyB.internalGetDeltaLinearVelocity()) +
+                                   c.m_relpos2CrossNormal.dot(bodyB.internalGetDeltaAngularVelocity());
+    deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
+    deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+    const btScalar sum = btScalar(c.m_appliedImpulse) + deltaImpulse;
+    if (sum < c.m_lowerLimit) {
+      deltaImpulse = c.m_lowerLimit - c.m_appliedImpulse;
+      c.m_appliedImpulse = c.m_lowerLimit;
+    } else {
+      c.m_appliedImpulse = sum;
+    }
+    bodyA.internalApplyImpulse(c.m_contactNormal1 * bodyA.internalGetInvMass(), c.m_angularComponentA, deltaImpulse);
+    bodyB.internalApplyImpulse(c.m_contactNormal2 * bodyB.internalGetInvMass(), c.m_angularComponentB, deltaImpulse);
+    return deltaImpulse * (1. / c.m_jacDiagABInv);
+  }
+  static btScalar GenericRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+    btScalar deltaImpulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+    const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(bodyA.internalGetDeltaLinearVelocity()) +
+                                   c.m_relpos1CrossNormal.dot(bodyA.internalGetDeltaAngularVelocity());
+    const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(bodyB.internalGetDeltaLinearVelocity()) +
+                                   c.m_relpos2CrossNormal.dot(bodyB.internalGetDeltaAngularVelocity());
+    deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
+    deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
+    const btScalar sum = btScalar(c.m_appliedImpulse) + deltaImpulse;
+    if (sum < c.m_lowerLimit) {
+      deltaImpulse = c.m_lowerLimit - c.m_appliedImpulse;
+      c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (sum > c.m_upperLimit) {
+      deltaImpulse = c.m_upperLimit - c.m_appliedImpulse;
+      c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+      c.m_appliedImpulse = sum;
+    }
+    bodyA.internalApplyImpulse(c.m_contactNormal1 * bodyA.internalGetInvMass(), c.m_angularComponentA, deltaImpulse);
+    bodyB.internalApplyImpulse(c.m_contactNormal2 * bodyB.internalGetInvMass(), c.m_angularComponentB, deltaImpulse);
+    return deltaImpulse * (1. / c.m_jacDiagABInv);
+  }
 
   // A manifold whose objects have no anisotropic friction and whose points ask for no rolling or
   // spinning friction, no friction anchor and no contact stiffness, damping, CFM or ERP of their own.

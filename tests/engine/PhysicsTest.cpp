@@ -397,7 +397,9 @@ TEST_F(PhysicsTest, PushedCrateSlidesToAStopUnlessItHasNoFriction) {
     const float slid = go->transform()->position().x - from;
     EXPECT_GT(slid, c.least);
     EXPECT_LT(slid, c.most);
-    if (c.friction > 0.f) EXPECT_NEAR(body->velocity().x, 0.f, 0.01f);
+    if (c.friction > 0.f) {
+      EXPECT_NEAR(body->velocity().x, 0.f, 0.01f);
+    }
     DestroyImmediate(go);
     DestroyImmediate(floor->gameObject());
   }
