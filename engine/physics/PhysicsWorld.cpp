@@ -485,9 +485,17 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   // step after step; while they and the step are the same, bit for bit, as the last time, the
   // velocities it worked out then are set again instead of being worked out anew.
   void saveKinematicState(btScalar timeStep) override {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
-      if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    // Only bodies can be kinematic: the world's bodies, in its order, are found again only when
+    // the physics world adds or takes away an object.
+    if (bodiesAt_ != EntriesRevision() || bodiesCount_ != m_collisionObjects.size()) {
+      bodies_.clear();
+      for (int i = 0; i < m_collisionObjects.size(); ++i)
+        if (btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i])) bodies_.push_back(body);
+      bodiesAt_ = EntriesRevision();
+      bodiesCount_ = m_collisionObjects.size();
+    }
+    for (btRigidBody* body : bodies_) {
+      if (body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
       auto* e = static_cast<PhysicsWorld::Entry*>(body->getUserPointer());
       if (!e || body->getMotionState() || timeStep == btScalar(0.)) {
         body->saveKinematicState(timeStep);
@@ -731,6 +739,9 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     solverManifolds_.resize(0);
   }
 
+  std::vector<btRigidBody*> bodies_;
+  std::uint64_t bodiesAt_ = ~0ull;
+  int bodiesCount_ = -1;
   btAlignedObjectArray<btPersistentManifold*> islandManifolds_;
   btAlignedObjectArray<btCollisionObject*> solverBodies_;
   btAlignedObjectArray<btPersistentManifold*> solverManifolds_;
