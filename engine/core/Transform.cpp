@@ -86,14 +86,11 @@ glm::mat4 Transform::worldToLocalMatrix() const { return InverseWorldMatrix(); }
 
 // Read far more often than written (every pose, trigger and aim reads it), so it is kept like the
 // matrices: the same product, worked out once per version.
-Vector3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  if (worldPositionVersion_ != version_ || worldPositionParent_ != parent_) {
-    Observe();
-    worldPosition_ = parent_->TransformPoint(localPosition_);
-    worldPositionVersion_ = version_;
-    worldPositionParent_ = parent_;
-  }
+Vector3 Transform::WorkOutPosition() const {
+  Observe();
+  worldPosition_ = parent_->TransformPoint(localPosition_);
+  worldPositionVersion_ = version_;
+  worldPositionParent_ = parent_;
   return worldPosition_;
 }
 
@@ -101,12 +98,10 @@ void Transform::set_position(const Vector3& p) {
   SetLocal(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-Quaternion Transform::rotation() const {
-  if (worldRotationVersion_ != version_) {
-    Observe();
-    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-    worldRotationVersion_ = version_;
-  }
+Quaternion Transform::WorkOutRotation() const {
+  Observe();
+  worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  worldRotationVersion_ = version_;
   return worldRotation_;
 }
 

@@ -11,9 +11,17 @@ namespace engine {
 // Position, rotation and scale of a game object in its parent's space, and the hierarchy.
 class Transform final : public Component {
  public:
-  Vector3 position() const;
+  // Read far more often than worked out again: the kept value is answered here, in the caller.
+  Vector3 position() const {
+    if (!parent_) return localPosition_;
+    if (worldPositionVersion_ == version_ && worldPositionParent_ == parent_) return worldPosition_;
+    return WorkOutPosition();
+  }
   void set_position(const Vector3& p);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    if (worldRotationVersion_ == version_) return worldRotation_;
+    return WorkOutRotation();
+  }
   void set_rotation(const Quaternion& r);
   void SetPositionAndRotation(const Vector3& p, const Quaternion& r);
   Vector3 localPosition() const { return localPosition_; }
@@ -110,6 +118,8 @@ class Transform final : public Component {
   mutable bool quiet_ = false;
   // Whether this transform or one below it carried a collider when the quiet began.
   bool quietCollider_ = false;
+  Vector3 WorkOutPosition() const;
+  Quaternion WorkOutRotation() const;
   const glm::mat4& WorldMatrix() const;
   const glm::mat4& InverseWorldMatrix() const;
   // World pose worked out at a version, since every change of this transform or a parent moves it.
