@@ -25,7 +25,9 @@ struct Scheduler {
   // collection need not look at the list at all.
   bool ended = false;
 };
-Scheduler& S() {
+// Asked on every resume, start and stop: answered in place (the guard test alone) rather than
+// through a call.
+[[gnu::always_inline]] inline Scheduler& S() {
   static Scheduler s;
   return s;
 }
