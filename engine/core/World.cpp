@@ -245,9 +245,41 @@ void World::DestroyComponentNow(Component* c) {
     }
 }
 
+namespace {
+// The lists one DestroyNow works with, kept from call to call: tearing a scene down destroys
+// hundreds of subtrees, and fresh lists of their size each time cost the allocator more than the
+// work they hold. A destroy handler may destroy again, hence one set per depth.
+struct DestroyLists {
+  std::vector<std::shared_ptr<Life>> lives;
+  std::vector<Scene*> from;
+  std::vector<std::unique_ptr<GameObject>> taken;
+  std::vector<std::unique_ptr<GameObject>> owned;
+};
+std::vector<std::unique_ptr<DestroyLists>> g_destroyLists;
+size_t g_destroyDepth = 0;
+// Takes the set of this depth; on leaving, empties it as the call's own lists would have gone
+// (the last made first) and gives the depth back.
+struct DestroyListsInUse {
+  DestroyLists& lists;
+  DestroyListsInUse() : lists(Take()) {}
+  ~DestroyListsInUse() {
+    lists.owned.clear();
+    lists.taken.clear();
+    lists.from.clear();
+    lists.lives.clear();
+    --g_destroyDepth;
+  }
+  static DestroyLists& Take() {
+    if (g_destroyDepth == g_destroyLists.size()) g_destroyLists.push_back(std::make_unique<DestroyLists>());
+    return *g_destroyLists[g_destroyDepth++];
+  }
+};
+}  // namespace
+
 void World::DestroyNow(GameObject* go) {
   auto subtree = go->Subtree(true);
-  std::vector<std::shared_ptr<Life>> lives;
+  const DestroyListsInUse inUse;
+  std::vector<std::shared_ptr<Life>>& lives = inUse.lists.lives;
   lives.reserve(subtree.size());
   for (auto* m : subtree) {
     m->destroyRequested_ = true;
@@ -283,14 +315,15 @@ void World::DestroyNow(GameObject* go) {
   }
   // The subtree leaves its scenes' lists in one walk of each list (a search and a shift of the
   // list for each object made tearing a scene down quadratic in its size).
-  std::vector<Scene*> from;
+  std::vector<Scene*>& from = inUse.lists.from;
   for (size_t i = 0; i < subtree.size(); ++i) {
     if (!lives[i]->object) continue;
     GameObject* m = subtree[i];
     m->leaving_ = static_cast<std::uint32_t>(i + 1);
     if (std::find(from.begin(), from.end(), m->scene_) == from.end()) from.push_back(m->scene_);
   }
-  std::vector<std::unique_ptr<GameObject>> taken(subtree.size());
+  std::vector<std::unique_ptr<GameObject>>& taken = inUse.lists.taken;
+  taken.resize(subtree.size());
   for (Scene* s : from) {
     auto& v = s->objects_;
     size_t kept = 0;
@@ -307,7 +340,7 @@ void World::DestroyNow(GameObject* go) {
   for (size_t i = 0; i < subtree.size(); ++i)
     if (lives[i]->object) subtree[i]->leaving_ = 0;
   // Children first, so no object outlives the parent that points at it.
-  std::vector<std::unique_ptr<GameObject>> owned;
+  std::vector<std::unique_ptr<GameObject>>& owned = inUse.lists.owned;
   owned.reserve(subtree.size());
   for (size_t i = subtree.size(); i-- > 0;) {
     if (!taken[i]) continue;
