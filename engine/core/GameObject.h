@@ -23,30 +23,35 @@ namespace detail {
 // to the T part is always the same offset, or there is none, so the class's answer is worked
 // out once with dynamic_cast and reused: lookups by type walk every component of every object
 // after each change of the world, and a dynamic_cast through a deep hierarchy costs hundreds of
-// instructions. Per thread, so no lock is needed; a small table indexed by the class.
+// instructions. Per thread, so no lock is needed; a small table indexed by the class, two
+// classes to a set (the last one worked out first), since a match holds about a hundred classes of
+// component and a class pushed out is worked out again at every turn it comes back.
 struct ConversionSlot {
   const std::type_info* type = nullptr;
   std::int32_t offset = 0;
   bool is = false;
 };
+inline constexpr std::size_t kConversionSets = 128;
 template <class T, class C>
-ConversionSlot& ConversionSlotOf(const std::type_info* type) {
-  thread_local std::array<ConversionSlot, 128> slots{};
+ConversionSlot* ConversionSetOf(const std::type_info* type) {
+  thread_local std::array<ConversionSlot, 2 * kConversionSets> slots{};
   const auto key = reinterpret_cast<std::uintptr_t>(type);
-  return slots[((key >> 4) ^ (key >> 11)) & 127];
+  return &slots[2 * (((key >> 4) ^ (key >> 11)) & (kConversionSets - 1))];
 }
 template <class T, class C>
 T* ComponentAs(C* c) {
   const std::type_info* type = &typeid(*c);
-  ConversionSlot& slot = ConversionSlotOf<T, C>(type);
-  if (slot.type != type) {
+  ConversionSlot* set = ConversionSetOf<T, C>(type);
+  const ConversionSlot* slot = set;
+  if (slot->type != type && (++slot)->type != type) {
     T* t = dynamic_cast<T*>(c);
-    slot.type = type;
-    slot.is = t != nullptr;
-    slot.offset = t ? static_cast<std::int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c)) : 0;
+    set[1] = set[0];
+    set[0].type = type;
+    set[0].is = t != nullptr;
+    set[0].offset = t ? static_cast<std::int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c)) : 0;
     return t;
   }
-  return slot.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
+  return slot->is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot->offset) : nullptr;
 }
 // Whether what an object holds of this class is already known to have no T part, as lookups
 // of T see it (false: not known). An object's transform is seen only by lookups of transforms.
@@ -54,8 +59,8 @@ const std::type_info& TransformType();
 template <class T>
 bool KnownNotA(const std::type_info& type) {
   if (type == TransformType()) return !std::is_same_v<T, Transform>;
-  const ConversionSlot& slot = ConversionSlotOf<T, Component>(&type);
-  return slot.type == &type && !slot.is;
+  const ConversionSlot* set = ConversionSetOf<T, Component>(&type);
+  return (set[0].type == &type && !set[0].is) || (set[1].type == &type && !set[1].is);
 }
 
 // Whether T declares its own per-frame hook (a hook that cannot be named from here, or is

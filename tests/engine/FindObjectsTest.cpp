@@ -147,6 +147,36 @@ TEST_F(FindObjectsTest, ComponentsAnswerWithTheirOwnPartWhateverTheClassAskedBef
 }
 
 namespace {
+// Many classes, some with the interface at the front, some at the back and some without it:
+// more than the remembered answers can hold at once, so classes push each other out.
+template <int N>
+class Numbered : public std::conditional_t<N % 3 == 0, ListensFirst, std::conditional_t<N % 3 == 1, ListensLater, Marker>> {};
+template <int... N>
+std::vector<Component*> AddNumbered(GameObject* go, std::integer_sequence<int, N...>) {
+  return {go->AddComponent<Numbered<N>>()...};
+}
+}  // namespace
+
+TEST_F(FindObjectsTest, MoreClassesThanRememberedStillAnswerWithTheirOwnPart) {
+  std::vector<std::vector<Component*>> held;
+  for (int i = 0; i < 2; ++i) held.push_back(AddNumbered(GameObject::Create("many"), std::make_integer_sequence<int, 300>()));
+  for (int round = 0; round < 3; ++round)
+    for (const auto& components : held)
+      for (size_t n = 0; n < components.size(); ++n) {
+        Component* c = components[n];
+        Listener* expected = n % 3 == 0   ? static_cast<Listener*>(static_cast<ListensFirst*>(static_cast<Behaviour*>(c)))
+                             : n % 3 == 1 ? static_cast<Listener*>(static_cast<ListensLater*>(static_cast<Behaviour*>(c)))
+                                          : nullptr;
+        ASSERT_EQ(detail::ComponentAs<Listener>(c), expected) << n;
+        ASSERT_EQ(detail::ComponentAs<Marker>(c) != nullptr, n % 3 == 2) << n;
+      }
+  // Each object's first listener is its Numbered<0>, whatever was asked before.
+  for (const auto& components : held)
+    EXPECT_EQ(components[0]->gameObject()->GetComponent<Listener>(),
+              static_cast<Listener*>(static_cast<ListensFirst*>(static_cast<Behaviour*>(components[0]))));
+}
+
+namespace {
 class SubMarker : public Marker {};
 class Counts : public Behaviour {
  public:
