@@ -659,9 +659,12 @@ bool Renderer::Open(const WindowOptions& options) {
     Log::Error(fmt::format("Could not start the video system: {}", SDL_GetError()));
     return false;
   }
-  // Mesa's software renderer starts a drawing thread per core; two keep the game within two
-  // cores and still draw a frame in time (the player's own setting wins).
-  setenv("LP_NUM_THREADS", "2", 0);
+  // Mesa's software renderer starts a drawing thread per core. At 60 frames a second the cores
+  // used follow from the work a frame takes, not from the threads sharing it: three finish the
+  // heaviest frames (a menu panel over the stands) within the budget where two did not, for a
+  // few percent more work; a machine of fewer than four cores keeps two (the player's own
+  // setting wins).
+  setenv("LP_NUM_THREADS", SDL_GetCPUCount() >= 4 ? "3" : "2", 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
