@@ -232,8 +232,9 @@ Vector3 NavMeshLocomotion::FilterKitchenTarget(const Vector3& h) {
     return h;
   }
   if (!enableKitchenAvoidance) return h;
-  const auto inside = [this](const Vector3& q) { return InKitchen(q); };
-  if (InKitchen(h) || PathCrossesKitchen(p, h, inside)) return SafePointFor(h, kitchenAvoidanceDistance);
+  // Nothing moves while the way there is tested: one look at the kitchen serves every point.
+  const std::function<bool(const Vector3&)> inside = kitchen->PointTest();
+  if (inside(h) || PathCrossesKitchen(p, h, inside)) return SafePointFor(h, kitchenAvoidanceDistance);
   return h;
 }
 

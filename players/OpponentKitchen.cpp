@@ -13,6 +13,10 @@ class RefereeKitchen final : public OpponentKitchen {
     return referee_ && referee_->IsPointInKitchenBoundary(p);
   }
   bool IsBallInKitchenBoundary() const override { return referee_ && referee_->IsBallInKitchenBoundary(); }
+  std::function<bool(const engine::Vector3&)> PointTest() const override {
+    if (DinkingManager* referee = referee_.get()) return referee->KitchenPointTest();
+    return [](const engine::Vector3&) { return false; };
+  }
   bool Corner(int index, engine::Vector3& out) const override {
     DinkingManager* referee = referee_.get();
     if (!referee || index < 0 || static_cast<size_t>(index) >= referee->kitchenBoundary.size()) return false;

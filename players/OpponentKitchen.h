@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -14,6 +15,11 @@ class OpponentKitchen {
   virtual bool HasBallBouncedInKitchen() const = 0;
   virtual bool IsPointInKitchenBoundary(const engine::Vector3& p) const = 0;
   virtual bool IsBallInKitchenBoundary() const = 0;
+  // Tests points against the kitchen as it stands now, each answered as IsPointInKitchenBoundary
+  // would; for many points at once.
+  virtual std::function<bool(const engine::Vector3&)> PointTest() const {
+    return [this](const engine::Vector3& p) { return IsPointInKitchenBoundary(p); };
+  }
   // Corner index of the six-point polygon; false when the referee has no such corner.
   virtual bool Corner(int index, engine::Vector3& out) const = 0;
 

@@ -96,6 +96,12 @@ bool DinkingManager::IsPointInKitchenBoundary(const Vector3& p) const {
   return polygon && IsPointInPolygon({p.x, p.z}, *polygon);
 }
 
+std::function<bool(const Vector3&)> DinkingManager::KitchenPointTest() const {
+  const std::vector<Vector2>* polygon = KitchenPolygon();
+  if (!polygon) return [](const Vector3&) { return false; };
+  return [corners = *polygon](const Vector3& p) { return IsPointInPolygon({p.x, p.z}, corners); };
+}
+
 bool DinkingManager::IsBallInKitchenBoundary() const {
   TennisBall* ball = cloneBall.get();
   return ball && IsPointInKitchenBoundary(ball->transform()->position());

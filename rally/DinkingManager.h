@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,9 @@ class DinkingManager : public engine::Behaviour {
 
   bool IsPointInKitchenBoundary(const engine::Vector3& p) const;
   static bool IsPointInPolygon(const engine::Vector2& p, const std::vector<engine::Vector2>& polygon);
+  // Tests points against the kitchen as it stands now, each answered as IsPointInKitchenBoundary
+  // would: the corners are read once for all of them.
+  std::function<bool(const engine::Vector3&)> KitchenPointTest() const;
   bool IsBallInKitchenBoundary() const;
   // (player inside, opponent inside).
   std::pair<bool, bool> ArePlayerAndAIInKitchen() const;

@@ -55,6 +55,11 @@ TEST_F(DinkingManagerTest, PolygonTest) {
     corner->set_position(corner->position() + Vector3(10, 0, 0));
   EXPECT_TRUE(referee->IsPointInKitchenBoundary({11, 0, -1}));
   EXPECT_FALSE(referee->IsPointInKitchenBoundary({1, 0, -1}));
+  // A test of many points at once sees the corners where they are when it is taken.
+  const auto inside = referee->KitchenPointTest();
+  EXPECT_TRUE(inside({11, 7, -1}));
+  EXPECT_FALSE(inside({1, 0, -1}));
+  EXPECT_FALSE(inside({11, 0, -2.2f}));
   const auto moved = referee->kitchenBoundary;
   for (auto& corner : referee->kitchenBoundary) {
     auto* other = engine::GameObject::Create("Corner")->transform();
@@ -81,6 +86,7 @@ TEST_F(DinkingManagerTest, PolygonTest) {
     PlaceBall({0, 0.5f, -1});
     Step(3);
     EXPECT_FALSE(referee->IsPointInKitchenBoundary({0, 0, 0}));
+    EXPECT_FALSE(referee->KitchenPointTest()({0, 0, 0}));
     EXPECT_FALSE(referee->isInKitchen);
     EXPECT_EQ(rallyEnds, 0);
     EXPECT_EQ(dinkingStarts, 0);
