@@ -904,7 +904,7 @@ class StepSolver final : public btSequentialImpulseConstraintSolver {
     const int contacts = m_tmpSolverContactConstraintPool.size();
     for (int j = 0; j < contacts; j++) {
       const btSolverConstraint& c = m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]];
-      const btScalar residual = LowerLimitRow(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+      const btScalar residual = Row<false>(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
       leastSquaresResidual = btMax(leastSquaresResidual, residual * residual);
     }
     const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
@@ -914,7 +914,7 @@ class StepSolver final : public btSequentialImpulseConstraintSolver {
       if (totalImpulse > btScalar(0)) {
         f.m_lowerLimit = -(f.m_friction * totalImpulse);
         f.m_upperLimit = f.m_friction * totalImpulse;
-        const btScalar residual = GenericRow(m_tmpSolverBodyPool[f.m_solverBodyIdA], m_tmpSolverBodyPool[f.m_solverBodyIdB], f);
+        const btScalar residual = Row<true>(m_tmpSolverBodyPool[f.m_solverBodyIdA], m_tmpSolverBodyPool[f.m_solverBodyIdB], f);
         leastSquaresResidual = btMax(leastSquaresResidual, residual * residual);
       }
     }
@@ -940,8 +940,10 @@ class StepSolver final : public btSequentialImpulseConstraintSolver {
   static bool SameVector(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
 
   // Bullet's single-threaded row solvers without SIMD (its scalar reference ones): the rows are
-  // solved here by the same steps when those are the ones it would call.
-  static btScalar LowerLimitRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
+  // solved here by the same steps when those are the ones it would call (a contact row has only a
+  // lower limit, a friction row both).
+  template <bool kUpperLimit>
+  static btScalar Row(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
     btScalar deltaImpulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
     const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(bodyA.internalGetDeltaLinearVelocity()) +
                                    c.m_relpos1CrossNormal.dot(bodyA.internalGetDeltaAngularVelocity());
@@ -953,26 +955,7 @@ class StepSolver final : public btSequentialImpulseConstraintSolver {
     if (sum < c.m_lowerLimit) {
       deltaImpulse = c.m_lowerLimit - c.m_appliedImpulse;
       c.m_appliedImpulse = c.m_lowerLimit;
-    } else {
-      c.m_appliedImpulse = sum;
-    }
-    bodyA.internalApplyImpulse(c.m_contactNormal1 * bodyA.internalGetInvMass(), c.m_angularComponentA, deltaImpulse);
-    bodyB.internalApplyImpulse(c.m_contactNormal2 * bodyB.internalGetInvMass(), c.m_angularComponentB, deltaImpulse);
-    return deltaImpulse * (1. / c.m_jacDiagABInv);
-  }
-  static btScalar GenericRow(btSolverBody& bodyA, btSolverBody& bodyB, const btSolverConstraint& c) {
-    btScalar deltaImpulse = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-    const btScalar deltaVel1Dotn = c.m_contactNormal1.dot(bodyA.internalGetDeltaLinearVelocity()) +
-                                   c.m_relpos1CrossNormal.dot(bodyA.internalGetDeltaAngularVelocity());
-    const btScalar deltaVel2Dotn = c.m_contactNormal2.dot(bodyB.internalGetDeltaLinearVelocity()) +
-                                   c.m_relpos2CrossNormal.dot(bodyB.internalGetDeltaAngularVelocity());
-    deltaImpulse -= deltaVel1Dotn * c.m_jacDiagABInv;
-    deltaImpulse -= deltaVel2Dotn * c.m_jacDiagABInv;
-    const btScalar sum = btScalar(c.m_appliedImpulse) + deltaImpulse;
-    if (sum < c.m_lowerLimit) {
-      deltaImpulse = c.m_lowerLimit - c.m_appliedImpulse;
-      c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
+    } else if (kUpperLimit && sum > c.m_upperLimit) {
       deltaImpulse = c.m_upperLimit - c.m_appliedImpulse;
       c.m_appliedImpulse = c.m_upperLimit;
     } else {
