@@ -85,16 +85,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     Log::Error(fmt::format("NavMeshAgent '{}': SetDestination needs an agent placed on a navigation mesh", name()));
     return false;
   }
-  TargetOnMesh& t = targetOnMesh_;
-  const std::uint64_t mesh = Run::Get<NavMesh>().generation();
-  if (!t.known || t.mesh != mesh || t.data != data || std::memcmp(&t.target, &target, sizeof target) != 0) {
-    t.mesh = mesh;
-    t.data = data;
-    t.target = target;
-    t.point = Vector3(0.0f);
-    t.found = data->FindNearest(target, kDestinationExtents, nullptr, &t.point);
-    t.known = true;
-  }
+  KeptNearest& t = targetOnMesh_;
+  t.Find(*data, Run::Get<NavMesh>().generation(), target);
   if (!t.found) {
     Log::Error(fmt::format("NavMeshAgent '{}': the destination ({:.2f}, {:.2f}, {:.2f}) is off the navigation mesh", name(),
                            target.x, target.y, target.z));
@@ -154,20 +146,23 @@ bool NavMeshAgent::Plan() {
   return pathStatus_ != NavMeshPathStatus::PathInvalid;
 }
 
+bool NavMeshAgent::KeptNearest::Find(const NavMeshData& on, std::uint64_t generation, const Vector3& position) {
+  if (!known || mesh != generation || data != &on || std::memcmp(&from, &position, sizeof position) != 0) {
+    mesh = generation;
+    data = &on;
+    from = position;
+    ref = 0;
+    point = Vector3(0.0f);
+    found = on.FindNearest(position, kDestinationExtents, &ref, &point);
+    known = true;
+  }
+  return found;
+}
+
 bool NavMeshAgent::FindDestinationOnMesh(const NavMeshData& data, std::uint64_t mesh, NavMeshData::PolyRef* ref,
                                          Vector3* point) {
-  DestinationOnMesh& d = destinationOnMesh_;
-  if (!d.known || d.mesh != mesh || d.data != &data ||
-      std::memcmp(&d.destination, &destination_, sizeof destination_) != 0) {
-    d.mesh = mesh;
-    d.data = &data;
-    d.destination = destination_;
-    d.ref = 0;
-    d.point = Vector3(0.0f);
-    d.found = data.FindNearest(destination_, kDestinationExtents, &d.ref, &d.point);
-    d.known = true;
-  }
-  if (!d.found) return false;
+  KeptNearest& d = destinationOnMesh_;
+  if (!d.Find(data, mesh, destination_)) return false;
   *ref = d.ref;
   *point = d.point;
   return true;

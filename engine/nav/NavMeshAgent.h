@@ -86,29 +86,25 @@ class NavMeshAgent final : public Behaviour {
   };
   PlanInputs planned_;
   bool hasPlan_ = false;
-  // Where the destination lies on the mesh: the agent moves every frame but its destination
-  // seldom does, and on the same mesh the same point (bit for bit) lies at the same place.
-  struct DestinationOnMesh {
+  // The mesh point nearest a position, kept while the mesh and the position (bit for bit) stay:
+  // on the same mesh the same point lies at the same place.
+  struct KeptNearest {
     std::uint64_t mesh = 0;
     const NavMeshData* data = nullptr;
-    Vector3 destination{0.0f};
+    Vector3 from{0.0f};
     bool known = false;
     bool found = false;
     NavMeshData::PolyRef ref = 0;
     Vector3 point{0.0f};
+    // Whether the position has a mesh point near it.
+    bool Find(const NavMeshData& on, std::uint64_t generation, const Vector3& position);
   };
-  DestinationOnMesh destinationOnMesh_;
+  // Where the destination lies on the mesh: the agent moves every frame but its destination
+  // seldom does.
+  KeptNearest destinationOnMesh_;
   // The last target given and the mesh point found for it: game code often sends the agent to
   // the very same target again within a step.
-  struct TargetOnMesh {
-    std::uint64_t mesh = 0;
-    const NavMeshData* data = nullptr;
-    Vector3 target{0.0f};
-    bool known = false;
-    bool found = false;
-    Vector3 point{0.0f};
-  };
-  TargetOnMesh targetOnMesh_;
+  KeptNearest targetOnMesh_;
   // The path as planned for the destination from where the agent stands, planned now if it is not.
   void Planned() const;
   // The last move over the surface: an agent standing still asks the very same move (from where
