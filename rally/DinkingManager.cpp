@@ -1,5 +1,8 @@
 #include "rally/DinkingManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -87,14 +90,25 @@ const std::vector<Vector2>* DinkingManager::KitchenPolygon() const {
       polygon_.emplace_back(q.x, q.z);
       cornersSeen_.push_back({t, t->version(), t->parent()});
     }
+    spanKnown_ = true;
+    spanLow_ = spanHigh_ = polygon_[0].y;
+    for (const Vector2& v : polygon_) {
+      if (std::isnan(v.y)) spanKnown_ = false;
+      spanLow_ = std::min(spanLow_, v.y);
+      spanHigh_ = std::max(spanHigh_, v.y);
+    }
   }
   return &polygon_;
 }
 
-bool DinkingManager::IsPointInKitchenBoundary(const Vector3& p) const {
-  const std::vector<Vector2>* polygon = KitchenPolygon();
-  return polygon && IsPointInPolygon({p.x, p.z}, *polygon);
+// A point below every corner or level with or above every corner crosses no edge of the
+// polygon's test, so it is outside without working the edges out.
+bool DinkingManager::InKitchenPolygon(const Vector3& p) const {
+  if (spanKnown_ && (p.z < spanLow_ || p.z >= spanHigh_)) return false;
+  return IsPointInPolygon({p.x, p.z}, polygon_);
 }
+
+bool DinkingManager::IsPointInKitchenBoundary(const Vector3& p) const { return KitchenPolygon() && InKitchenPolygon(p); }
 
 std::function<bool(const Vector3&)> DinkingManager::KitchenPointTest() const {
   const std::vector<Vector2>* polygon = KitchenPolygon();
@@ -111,13 +125,8 @@ std::pair<bool, bool> DinkingManager::ArePlayerAndAIInKitchen() const {
   HitterBase* p = PlayerHitter();
   HitterBase* a = AiHitter();
   if (!p && !a) return {false, false};
-  const std::vector<Vector2>* polygon = KitchenPolygon();
-  if (!polygon) return {false, false};
-  auto inside = [polygon](HitterBase* h) {
-    const Vector3 q = h->transform()->position();
-    return IsPointInPolygon({q.x, q.z}, *polygon);
-  };
-  return {p && inside(p), a && inside(a)};
+  if (!KitchenPolygon()) return {false, false};
+  return {p && InKitchenPolygon(p->transform()->position()), a && InKitchenPolygon(a->transform()->position())};
 }
 
 Vector3 DinkingManager::GetClosestPointOnLineSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
@@ -183,9 +192,12 @@ void DinkingManager::HandleBallBounce(std::string layerName) {
 }
 
 void DinkingManager::Update() {
-  const bool b = IsBallInKitchenBoundary();
-  const auto [pIn, aIn] = ArePlayerAndAIInKitchen();
-  (void)aIn;  // the opponent keeps out of the kitchen by itself
+  // The corners are read once for the ball and the player alike.
+  const bool corners = KitchenPolygon() != nullptr;
+  TennisBall* ball = cloneBall.get();
+  const bool b = corners && ball && InKitchenPolygon(ball->transform()->position());
+  HitterBase* playerHitter = PlayerHitter();
+  const bool pIn = corners && playerHitter && InKitchenPolygon(playerHitter->transform()->position());
 
   if (strictKitchenRules && pIn && !hasBallBouncedInKitchen_ && !b && !rallyEndRaised_) {
     rallyEndRaised_ = true;

@@ -93,6 +93,8 @@ class DinkingManager : public engine::Behaviour {
   float DistanceToLine(HitterBase* hitter, size_t a, size_t b) const;
   // The kitchen's corners on the ground, or null while one of them is missing.
   const std::vector<engine::Vector2>* KitchenPolygon() const;
+  // The point against the polygon last read (KitchenPolygon must have answered it).
+  bool InKitchenPolygon(const engine::Vector3& p) const;
   bool hasBallBouncedInKitchen_ = false;
   bool rallyEndRaised_ = false;
   bool listening_ = false;
@@ -112,4 +114,8 @@ class DinkingManager : public engine::Behaviour {
   };
   mutable std::vector<CornerSeen> cornersSeen_;
   mutable std::vector<engine::Vector2> polygon_;
+  // The lowest and highest corner across the court (z), known when no corner reads as NaN.
+  mutable bool spanKnown_ = false;
+  mutable float spanLow_ = 0.f;
+  mutable float spanHigh_ = 0.f;
 };

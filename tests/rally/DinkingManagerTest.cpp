@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/Rally.h"
 #include "rally/DinkingManager.h"
 #include "rally/GameActions.h"
@@ -49,6 +52,25 @@ TEST_F(DinkingManagerTest, PolygonTest) {
   EXPECT_FALSE(DinkingManager::IsPointInPolygon({0, 0}, {}));
   EXPECT_TRUE(referee->IsPointInKitchenBoundary({1, 7, -1}));  // heights don't matter
   EXPECT_FALSE(referee->IsPointInKitchenBoundary({1, 0, -2.2f}));
+  // On, just inside and just outside the kitchen's lines (and past its sides) the kitchen answers
+  // as the polygon of its corners does.
+  {
+    std::vector<Vector2> corners;
+    float low = 1e9f, high = -1e9f;
+    for (const auto& corner : referee->kitchenBoundary) {
+      corners.emplace_back(corner->position().x, corner->position().z);
+      low = std::min(low, corner->position().z);
+      high = std::max(high, corner->position().z);
+    }
+    for (float z : {low, high, std::nextafter(low, -1e9f), std::nextafter(low, 1e9f), std::nextafter(high, -1e9f),
+                    std::nextafter(high, 1e9f), 0.f})
+      for (float x : {-20.f, 0.f, 1.f, 20.f}) {
+        SCOPED_TRACE(testing::Message() << x << " " << z);
+        EXPECT_EQ(referee->IsPointInKitchenBoundary({x, 0, z}), DinkingManager::IsPointInPolygon({x, z}, corners));
+      }
+    EXPECT_TRUE(referee->IsPointInKitchenBoundary({1, 0, std::nextafter(low, 1e9f)}));
+    EXPECT_FALSE(referee->IsPointInKitchenBoundary({1, 0, std::nextafter(low, -1e9f)}));
+  }
 
   // The kitchen is where its corners are now: moved, or swapped for other corners.
   for (auto& corner : referee->kitchenBoundary)
