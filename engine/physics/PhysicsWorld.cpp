@@ -673,7 +673,7 @@ class StepWorld final : public btDiscreteDynamicsWorld {
         if (Restage(proxy, e->restageChecked)) continue;
         e->restageChecked = false;
         const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
-        m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+        SetAabb(proxy, lo, hi);
       } else {
         const bool fresh = PlaceBounds(object);
         if (e) e->boundsFresh = fresh;
@@ -824,9 +824,90 @@ class StepWorld final : public btDiscreteDynamicsWorld {
       proxy->m_aabbMax = hi;
       MoveToCurrentStage(proxy);
     } else {
-      m_broadphasePairCache->setAabb(proxy, lo, hi, m_dispatcher1);
+      SetAabb(proxy, lo, hi);
     }
   }
+
+  // Bullet's broadphase update of a proxy in its dynamic set (btDbvtBroadphase::setAabb) when its
+  // fixed set is empty and pairs are found at once, as here: the leaf moved in the tree with
+  // Bullet's own update, the proxy moved to the head of the current stage, then the pairs of the
+  // leaf's new volume added. Bullet finds those with its general walk of two trees, here one tree
+  // against one leaf: the leaf never splits, so the walk is of the tree's nodes alone, popped in the
+  // same order (the last pushed first, each node's children pushed first then second), with the
+  // same test of each node's volume against the leaf's, the leaf itself passed over, and the same
+  // pair added at each other leaf met. Anything else takes Bullet's own call.
+  void SetAabb(btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
+    auto* broadphase = static_cast<btDbvtBroadphase*>(m_broadphasePairCache);
+    if (proxy->stage == btDbvtBroadphase::STAGECOUNT || broadphase->m_sets[1].m_root || broadphase->m_deferedcollide) {
+      broadphase->setAabb(proxy, lo, hi, m_dispatcher1);
+      return;
+    }
+    btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+    bool collide = false;
+    ++broadphase->m_updates_call;
+    if (Intersect(proxy->leaf->volume, bounds)) {
+      const btVector3 delta = lo - proxy->m_aabbMin;
+      btVector3 velocity(((proxy->m_aabbMax - proxy->m_aabbMin) / 2) * broadphase->m_prediction);
+      if (delta[0] < 0) velocity[0] = -velocity[0];
+      if (delta[1] < 0) velocity[1] = -velocity[1];
+      if (delta[2] < 0) velocity[2] = -velocity[2];
+      if (broadphase->m_sets[0].update(proxy->leaf, bounds, velocity, gDbvtMargin)) {
+        ++broadphase->m_updates_done;
+        collide = true;
+      }
+    } else {
+      broadphase->m_sets[0].update(proxy->leaf, bounds);
+      ++broadphase->m_updates_done;
+      collide = true;
+    }
+    btDbvtProxy*& from = broadphase->m_stageRoots[proxy->stage];
+    if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+    else from = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+    proxy->stage = broadphase->m_stageCurrent;
+    btDbvtProxy*& to = broadphase->m_stageRoots[broadphase->m_stageCurrent];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = to;
+    if (to) to->links[0] = proxy;
+    to = proxy;
+    if (!collide) return;
+    broadphase->m_needcleanup = true;
+    const btDbvtNode* leaf = proxy->leaf;
+    const btDbvtNode* root = broadphase->m_sets[0].m_root;
+    if (!root || !leaf) return;
+    // The walk holds at most one node more than the tree's depth, and the depth is below its count
+    // of leaves.
+    const size_t most = static_cast<size_t>(broadphase->m_sets[0].m_leaves) + 2;
+    if (walk_.size() < most) walk_.resize(most);
+    const btDbvtNode** stack = walk_.data();
+    const btDbvtVolume& volume = leaf->volume;
+    size_t depth = 0;
+    stack[depth++] = root;
+    do {
+      const btDbvtNode* node = stack[--depth];
+      if (node == leaf || !Overlap(node->volume, volume)) continue;
+      if (node->isinternal()) {
+        stack[depth++] = node->childs[0];
+        stack[depth++] = node->childs[1];
+      } else {
+        broadphase->m_paircache->addOverlappingPair(static_cast<btBroadphaseProxy*>(node->data),
+                                                    static_cast<btBroadphaseProxy*>(leaf->data));
+        ++broadphase->m_newpairs;
+      }
+    } while (depth != 0);
+  }
+
+  // Bullet's volume test (Intersect, its generic build), every comparison made: the same answer,
+  // NaNs included, with fewer branches.
+  static bool Overlap(const btDbvtVolume& a, const btDbvtVolume& b) {
+    const btVector3 &amin = a.Mins(), &amax = a.Maxs(), &bmin = b.Mins(), &bmax = b.Maxs();
+    return (amin.x() <= bmax.x()) & (amax.x() >= bmin.x()) & (amin.y() <= bmax.y()) & (amax.y() >= bmin.y()) &
+           (amin.z() <= bmax.z()) & (amax.z() >= bmin.z());
+  }
+  // The nodes still to visit in SetAabb's walk, kept between calls.
+  std::vector<const btDbvtNode*> walk_;
 
   // Whether the broadphase, told these bounds for the proxy, would keep its trees as they are: the
   // proxy in the dynamic set and the bounds lying within its leaf.
