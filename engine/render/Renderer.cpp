@@ -27,6 +27,9 @@
 #include <thread>
 
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/camera/Camera.h"
 #include "engine/core/FindObjects.h"
@@ -665,6 +668,13 @@ bool Renderer::Open(const WindowOptions& options) {
   // few percent more work; a machine of fewer than four cores keeps two (the player's own
   // setting wins).
   setenv("LP_NUM_THREADS", SDL_GetCPUCount() >= 4 ? "3" : "2", 0);
+#if defined(__GLIBC__)
+  // A software driver takes and frees some 6 MB of scratch blocks every frame. Where they sit at
+  // the top of the heap (drawing offscreen, they do) the C library hands them back to the system
+  // and the next frame faults every page in again: a tenth of a core at 60 frames a second. The
+  // heap keeps that much instead.
+  mallopt(M_TRIM_THRESHOLD, 16 << 20);
+#endif
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
