@@ -189,8 +189,8 @@ void CharacterPose::PoseState() {
 }
 
 // A turn depends on nothing but its angles' bits, so the same bits give back the turn worked out
-// for them last time.
-const Quaternion& CharacterPose::RunTurn(int slot, float x, float y, float z) {
+// for them last time. Always inlined: the run pose asks seven a frame, nearly all answered so.
+[[gnu::always_inline]] inline const Quaternion& CharacterPose::RunTurn(int slot, float x, float y, float z) {
   RememberedTurn& r = runTurns_[slot];
   const std::uint32_t bx = std::bit_cast<std::uint32_t>(x), by = std::bit_cast<std::uint32_t>(y),
                       bz = std::bit_cast<std::uint32_t>(z);
@@ -208,11 +208,19 @@ void CharacterPose::PoseRun(float phase, float forward, float side) {
   const float f = math::Clamp(forward / kFullForward, -1.f, 1.f);
   const float s = math::Clamp(side, -1.f, 1.f);
   const float amount = math::Clamp01(std::sqrt(f * f + s * s));
-  const float wave = std::sin(phase * kTwoPi), lift = std::sin(phase * kTwoPi + math::kPi / 2.f);
+  const float wave = std::sin(phase * kTwoPi);
   const float swing = wave * runSwingDegrees * amount;
   const float sideSwing = wave * runSwingDegrees * 0.6f * s;
-  const float knee = (0.5f + 0.5f * lift) * 45.f * amount;
-  const float kneeOther = (0.5f - 0.5f * lift) * 45.f * amount;
+  // Standing (an amount of +0), both knees come to +0 whatever the lift: a sine is within
+  // [-1, 1], so each knee's first factor is +0 or more. Only a lift that is not a number would
+  // make them differ, and it is one exactly when its angle is not finite.
+  const float liftAngle = phase * kTwoPi + math::kPi / 2.f;
+  float knee = 0.f, kneeOther = 0.f;
+  if (std::bit_cast<std::uint32_t>(amount) != 0u || !std::isfinite(liftAngle)) {
+    const float lift = std::sin(liftAngle);
+    knee = (0.5f + 0.5f * lift) * 45.f * amount;
+    kneeOther = (0.5f - 0.5f * lift) * 45.f * amount;
+  }
   Set(kRightUpperLeg, RunTurn(0, -swing * math::Sign(f + 1e-3f), 0.f, sideSwing));
   Set(kLeftUpperLeg, RunTurn(1, swing * math::Sign(f + 1e-3f), 0.f, -sideSwing));
   Set(kRightLowerLeg, RunTurn(2, knee, 0.f, 0.f));

@@ -121,11 +121,9 @@ void Animator::WriteFloat(int id, std::string_view label, float value) {
   ++valuesChanged_;
 }
 
-void Animator::SetFloat(int id, float value) { WriteFloat(id, {}, value); }
 void Animator::SetFloat(const std::string& n, float value) { WriteFloat(StringToHash(n), n, value); }
 float Animator::GetFloat(int id) { return GetFloatBy(id, {}); }
 float Animator::GetFloat(const std::string& n) { return GetFloatBy(StringToHash(n), n); }
-float Animator::GetFloat(int id, std::string_view name) { return GetFloatBy(id, name); }
 float Animator::GetFloatBy(int id, std::string_view label) {
   Value* v = Slot(id, label, AnimatorControllerParameterType::Float, "float");
   return v ? v->f : 0.0f;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,11 +53,21 @@ class Animator final : public Behaviour {
   // Parameters. An unknown name or id, or one of another kind, is a warning (once per
   // parameter) and has no effect; reads of it give 0 / false.
   void SetFloat(const std::string& name, float value);
-  void SetFloat(int id, float value);
+  // By id, read and written every frame by the figures: a look-up still kept is answered here.
+  void SetFloat(int id, float value) {
+    Value* v = KeptSlot(id, AnimatorControllerParameterType::Float);
+    if (!v || !std::isfinite(value)) return WriteFloat(id, {}, value);
+    if (std::memcmp(&v->f, &value, sizeof value) == 0) return;
+    v->f = value;
+    ++valuesChanged_;
+  }
   float GetFloat(const std::string& name);
   float GetFloat(int id);
   // By a name whose id (StringToHash) the caller worked out once; the name is for the warning.
-  float GetFloat(int id, std::string_view name);
+  float GetFloat(int id, std::string_view name) {
+    const Value* v = KeptSlot(id, AnimatorControllerParameterType::Float);
+    return v ? v->f : GetFloatBy(id, name);
+  }
   void SetBool(const std::string& name, bool value);
   void SetBool(int id, bool value);
   bool GetBool(const std::string& name);
@@ -122,6 +134,17 @@ class Animator final : public Behaviour {
                                            const char* wanted);
   // The value slot of a parameter of the kind, or null after a warning (label: the name, if known).
   Value* Slot(int id, std::string_view label, AnimatorControllerParameterType type, const char* wanted);
+  // What Slot gives when the last look-up of the id still stands and found a parameter of the
+  // kind; null for every other case, which Slot then decides (and warns of).
+  Value* KeptSlot(int id, AnimatorControllerParameterType type) {
+    const AnimatorController* c = controller_.get();
+    if (!c) return nullptr;
+    const ParameterSeen& seen = parametersSeen_[static_cast<unsigned>(id) & 3u];
+    if (seen.stamp == 0 || seen.controller != c || seen.stamp != c->indexStamp() || seen.id != id || seen.index < 0)
+      return nullptr;
+    if (c->parameters[static_cast<size_t>(seen.index)].type != type) return nullptr;
+    return &values_[static_cast<size_t>(seen.index)];
+  }
   void WriteFloat(int id, std::string_view label, float value);
   float GetFloatBy(int id, std::string_view label);
   void SetFlag(int id, std::string_view label, AnimatorControllerParameterType type, bool value);
