@@ -66,10 +66,6 @@ void NavMesh::AddAgent(NavMeshAgent* agent) {
   agents_.emplace_back(agent);
 }
 
-NavMesh::Stillness NavMesh::Now() {
-  return {Transform::changeCount(), World::structureVersion(), World::hierarchyStamp(), World::activityStamp()};
-}
-
 bool NavMesh::SurfacesMoved() const {
   const Stillness now = Now();
   if (now == stillAt_) return false;
@@ -85,7 +81,7 @@ bool NavMesh::SurfacesMoved() const {
   return false;
 }
 
-const NavMeshData* NavMesh::EnsureBaked() {
+const NavMeshData* NavMesh::BakeIfChanged() {
   if (!dirty_ && !SurfacesMoved()) return data_.get();
   dirty_ = false;
   surfaces_.erase(std::remove_if(surfaces_.begin(), surfaces_.end(),

@@ -6,6 +6,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Run.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavMeshBuildSettings.h"
 #include "engine/nav/NavMeshData.h"
 
@@ -47,7 +49,12 @@ class NavMesh final : public System {
   const NavMeshBuildSettings& buildSettings() const { return settings_; }
   void set_buildSettings(const NavMeshBuildSettings& s);
   // Bakes now if any surface changed since the last bake; the mesh, or null when there is none.
-  const NavMeshData* EnsureBaked();
+  // Asked several times for each agent each frame, nearly always with nothing changed since the
+  // surfaces were last found still: that answer comes without a call.
+  const NavMeshData* EnsureBaked() {
+    if (!dirty_ && Now() == stillAt_) return data_.get();
+    return BakeIfChanged();
+  }
   // Changes each time a new mesh replaces the old one (agents re-place themselves then).
   std::uint64_t generation() const { return generation_; }
   int bakeCount() const { return bakeCount_; }
@@ -81,7 +88,10 @@ class NavMesh final : public System {
     std::uint64_t transforms = 0, structure = 0, hierarchy = 0, activity = 0;
     bool operator==(const Stillness&) const = default;
   };
-  static Stillness Now();
+  static Stillness Now() {
+    return {Transform::changeCount(), World::structureVersion(), World::hierarchyStamp(), World::activityStamp()};
+  }
+  const NavMeshData* BakeIfChanged();
   mutable Stillness stillAt_;
   std::vector<Ref<NavMeshSurface>> surfaces_;
   std::vector<std::uint64_t> surfaceVersions_;
