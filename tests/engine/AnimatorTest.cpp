@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorSystem.h"
@@ -107,6 +108,43 @@ TEST_F(AnimatorTest, UnknownOrMistypedParameterWarnsOnceAndDoesNothing) {
   EXPECT_FLOAT_EQ(animator->GetFloat("Missing"), 0.0f);
   Step(2);
   EXPECT_EQ(State(), "Idle");
+}
+
+// Reads and writes by id, asked again and again as a figure does each frame, keep to the same
+// rules as the first: a float holds what was written, a non-finite value or one of another kind
+// warns and changes nothing, and a controller whose parameter is of another kind is found out.
+TEST_F(AnimatorTest, ParametersAskedAgainByIdKeepEveryRule) {
+  const int speed = Animator::StringToHash("Speed"), walking = Animator::StringToHash("walking");
+  for (int i = 0; i < 3; ++i) {
+    animator->SetFloat(speed, 1.5f + static_cast<float>(i));
+    EXPECT_FLOAT_EQ(animator->GetFloat(speed, "Speed"), 1.5f + static_cast<float>(i));
+    animator->SetFloat(speed, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(animator->GetFloat(speed, "Speed"), 1.5f + static_cast<float>(i));
+  }
+  for (int i = 0; i < 3; ++i) {
+    animator->SetFloat(walking, 1.0f);
+    EXPECT_FLOAT_EQ(animator->GetFloat(walking, "walking"), 0.0f);
+  }
+  EXPECT_FALSE(animator->GetBool(walking));
+  EXPECT_EQ(log->Count("Animator on 'figure': parameter 'Speed' was given a non-finite value, kept 1.5"), 1);
+  EXPECT_EQ(log->Count("Animator on 'figure': parameter 'walking' is a bool, not a float"), 1);
+
+  // The same name as a bool in another controller: the id's kept look-up no longer stands.
+  auto other = AnimatorController::FromJson(Json::parse(
+      R"({"parameters": [{"name": "Speed", "type": "Bool"}], "defaultState": "Idle",
+          "states": [{"name": "Idle", "length": 1.0, "loop": true}]})"));
+  ASSERT_TRUE(other);
+  animator->set_runtimeAnimatorController(other);
+  for (int i = 0; i < 3; ++i) {
+    animator->SetFloat(speed, 9.0f);
+    EXPECT_FLOAT_EQ(animator->GetFloat(speed, "Speed"), 0.0f);
+  }
+  EXPECT_FALSE(animator->GetBool(speed));
+  EXPECT_EQ(log->Count("Animator on 'figure': parameter 'Speed' is a bool, not a float"), 1);
+  animator->set_runtimeAnimatorController(controller);
+  EXPECT_FLOAT_EQ(animator->GetFloat(speed, "Speed"), 0.5f);
+  animator->SetFloat(speed, 2.0f);
+  EXPECT_FLOAT_EQ(animator->GetFloat(speed, "Speed"), 2.0f);
 }
 
 TEST_F(AnimatorTest, TriggerIsConsumedByTheTransitionItFires) {
