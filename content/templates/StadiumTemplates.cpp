@@ -110,8 +110,8 @@ void StandRows(Mesh& m, const Vector3& origin, const Vector3& along, const Vecto
 std::pair<std::shared_ptr<Mesh>, int> Figure(bool simple) {
   static const auto fullBody = Mesh::Capsule(0.2f, 0.75f, 8);
   static const auto fullHead = Mesh::Sphere(0.12f, 8, 6);
-  static const auto simpleBody = Mesh::Cylinder(0.19f, 0.7f, 5);
-  static const auto simpleHead = Mesh::Sphere(0.12f, 4, 2);
+  static const auto simpleBody = Mesh::Cylinder(0.19f, 0.7f, 3);
+  static const auto simpleHead = Mesh::Sphere(0.12f, 3, 2);
   const auto& body = simple ? simpleBody : fullBody;
   const auto& head = simple ? simpleHead : fullHead;
   auto figure = Cached(simple ? "CrowdFigureSimple" : "CrowdFigure", [&] {
