@@ -200,16 +200,44 @@ bool OnTriangle(const btVector3& p, const btVector3& x0, const btVector3& b, con
   return !SurelyApart(p, x0, b, c) && NearZero(PointTriangleDistance2(p, x0, b, c));
 }
 
-// The first pass's simplex: its points in the Minkowski difference, the last added at size-1.
+// The first pass's simplex: its points in the Minkowski difference, the last added at size-1,
+// with bounds of every point it has held: the largest magnitude of any coordinate and the highest
+// y. While all of them lie below the origin by enough, SurelyApartFromOrigin is true for any three
+// of them without being asked (see Apart).
 struct Simplex {
   btVector3 p[4];
   int size = 0;
+  btScalar most = 0;
+  btScalar top = -BT_LARGE_FLOAT;
+  bool finite = true;
+
+  void Add(const btVector3& v) {
+    p[size++] = v;
+    finite = finite && std::isfinite(v.x() + v.y() + v.z());
+    most = std::max(most, std::max(btFabs(v.x()), std::max(btFabs(v.y()), btFabs(v.z()))));
+    top = std::max(top, v.y());
+  }
+
+  // For three of the points held: each coordinate's magnitude is at most `most`, so the largest one
+  // SurelyApartFromOrigin finds (its scale) is too, the size test it starts with passes (its sum of
+  // nine coordinates stays finite below 1e15) and the tolerance it works out from the scale (the
+  // same float steps, each rounding the larger number no lower) is at most the one worked out here
+  // from `most`. Their y coordinates are all at most `top`, below zero, so the gap it finds along y
+  // is at least -top; the float square of that is at least top's, and the other two axes only add
+  // to the gap's square. A gap's square at least the tolerance makes it answer true.
+  bool Apart() const {
+    if (!finite || !(most < btScalar(1e15)) || !(top < btScalar(0))) return false;
+    const btScalar most2 = most * most;
+    const btScalar need = btScalar(1e-4) * most2 + btScalar(1e-6);
+    return top * top >= need;
+  }
 };
 
 const btVector3 kOrigin(0, 0, 0);
 
-// OnTriangle for the origin.
-bool OriginOnTriangle(const btVector3& x0, const btVector3& b, const btVector3& c) {
+// OnTriangle for the origin, for three points the simplex holds.
+bool OriginOnTriangle(const Simplex& s, const btVector3& x0, const btVector3& b, const btVector3& c) {
+  if (s.Apart()) return false;
   return !SurelyApartFromOrigin(x0, b, c) && NearZero(PointTriangleDistance2(kOrigin, x0, b, c));
 }
 
@@ -238,7 +266,7 @@ int Triangle(Simplex& s, btVector3& dir) {
   const btVector3 A = s.p[s.size - 1];
   const btVector3 B = s.p[1];
   const btVector3 C = s.p[0];
-  if (OriginOnTriangle(A, B, C)) return 1;
+  if (OriginOnTriangle(s, A, B, C)) return 1;
   if (Close(A, B) || Close(A, C)) return -1;
   const btVector3 AO = Scaled(A, -btScalar(1));
   const btVector3 AB = B - A;
@@ -282,10 +310,10 @@ int Tetrahedron(Simplex& s, btVector3& dir) {
   const btVector3 C = s.p[1];
   const btVector3 D = s.p[0];
   if (OnTriangle(A, B, C, D)) return -1;
-  if (OriginOnTriangle(A, B, C)) return 1;
-  if (OriginOnTriangle(A, C, D)) return 1;
-  if (OriginOnTriangle(A, B, D)) return 1;
-  if (OriginOnTriangle(B, C, D)) return 1;
+  if (OriginOnTriangle(s, A, B, C)) return 1;
+  if (OriginOnTriangle(s, A, C, D)) return 1;
+  if (OriginOnTriangle(s, A, B, D)) return 1;
+  if (OriginOnTriangle(s, B, C, D)) return 1;
   const btVector3 AO = Scaled(A, -btScalar(1));
   const btVector3 AB = B - A;
   const btVector3 AC = C - A;
@@ -483,12 +511,12 @@ bool CoresMeet(const Pair& pair) {
   btVector3 onA, onB;
   btVector3 dir(1, 0, 0);
   btVector3 last = pair.Support(dir, onA, onB);
-  s.p[s.size++] = last;
+  s.Add(last);
   dir = -last;
   for (int i = 0; i < kMostIterations; ++i) {
     last = pair.Support(dir, onA, onB);
     if (last.dot(dir) < 0) return false;
-    s.p[s.size++] = last;
+    s.Add(last);
     const int res = s.size == 2 ? Segment(s, dir) : s.size == 3 ? Triangle(s, dir) : Tetrahedron(s, dir);
     if (res == 1) return true;
     if (res == -1) return false;
