@@ -286,12 +286,14 @@ void InputSystem::Evaluate() {
     *axisSlots_[i] = v;
   }
   // Every binding's axis was just written: with as many entries as bindings there is no other.
-  if (axes_.size() != axisBindings.size())
+  if (axes_.size() != axisBindings.size()) {
+    ForgetKeptAxes();
     std::erase_if(axes_, [](const auto& entry) {
       for (const AxisBinding& a : InputMap::axes())
         if (a.name == entry.first) return false;
       return true;
     });
+  }
   // With nothing held last frame and nothing now that could hold or press a button (nearly every
   // headless frame), every button comes out neither held, down nor up: the sets stay empty.
   const bool anyButtonSource = !before.empty() || !keysHeld_.empty() || !keysDown_.empty() || !padHeld_.empty() ||
@@ -356,8 +358,13 @@ bool InputSystem::PointerShielded(const Vector2& p) const {
 
 float InputSystem::Axis(const std::string& name) const {
   if (overlayCaptures()) return 0.f;
+  for (const KeptAxis& k : keptAxes_)
+    if (k.name && *k.name == name) return *k.value;
   auto it = axes_.find(name);
-  return it == axes_.end() ? 0.f : it->second;
+  if (it == axes_.end()) return 0.f;
+  keptAxes_[nextKeptAxis_] = {&it->first, &it->second};
+  nextKeptAxis_ ^= 1u;
+  return it->second;
 }
 // Game code asks for its buttons every frame and nearly none is pressed: an empty set answers
 // before the overlay claims are walked.

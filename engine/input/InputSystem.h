@@ -81,6 +81,17 @@ class InputSystem final : public System {
   // names stay the same frame after frame, so each frame's values go straight to their entries.
   std::vector<float*> axisSlots_;
   std::uint64_t axisSlotsVersion_ = 0;
+  // The entries of the last axes asked for by name (a player's stick asks for the same two every
+  // frame); forgotten whenever an entry of axes_ may go.
+  struct KeptAxis {
+    const std::string* name = nullptr;
+    const float* value = nullptr;
+  };
+  mutable KeptAxis keptAxes_[2];
+  mutable unsigned nextKeptAxis_ = 0;
+  void ForgetKeptAxes() {
+    keptAxes_[0] = keptAxes_[1] = KeptAxis{};
+  }
   std::set<std::string> held_, down_, up_;
   bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
   Vector2 mouse_{0};
