@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Volume.h"
@@ -264,15 +265,19 @@ void BuildScoreboards(Transform* root) {
 
 void BuildSky(Transform* root) {
   // A dome coloured from the horizon up, drawn unlit so it reads as air, not a surface.
-  auto dome = Shape("Sky", [] {
-    auto m = Mesh::Sphere(300.f, 32, 16);
+  auto coloured = [](int segments, int rings) {
+    auto m = Mesh::Sphere(300.f, segments, rings);
     for (auto& v : m->vertices) {
       const float up = engine::math::Clamp01(v.position.y / 300.f);
       v.color = glm::mix(pal::SkyHorizon, pal::SkyTop, std::sqrt(up));
     }
     return m;
-  });
-  art::MeshObject("Sky", root, dome, {art::Solid(engine::colors::White, "Sky", engine::ShaderKind::VertexColor)}, 0);
+  };
+  auto dome = Shape("Sky", [&] { return coloured(32, 16); });
+  GameObject* sky =
+      art::MeshObject("Sky", root, dome, {art::Solid(engine::colors::White, "Sky", engine::ShaderKind::VertexColor)}, 0);
+  // Only a strip of it shows above the stands: the lowest level draws a coarser dome.
+  sky->GetComponent<engine::MeshFilter>()->simpleMesh = Shape("SkySimple", [&] { return coloured(12, 8); });
 }
 
 void BuildEnv() {

@@ -34,7 +34,11 @@ engine::GameObject* BuildBall() {
   // What is drawn: a child that the ball places between its fixed steps.
   auto* visual = engine::GameObject::Create("Visual", go->transform());
   visual->set_layer(layers::Ball);
-  visual->AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(0.5f * kBallDrawnScale, 20, 14));
+  // Made once: a ball is built for every point. A few pixels across on the screen, the lowest
+  // level draws one of fewer sides.
+  static const auto full = engine::Mesh::Sphere(0.5f * kBallDrawnScale, 20, 14);
+  static const auto simple = engine::Mesh::Sphere(0.5f * kBallDrawnScale, 10, 7);
+  visual->AddComponent<engine::MeshFilter>(full)->simpleMesh = simple;
   visual->AddComponent<engine::MeshRenderer>(std::vector{art::Solid(palette::Ball, "Ball")});
   auto* trail = engine::GameObject::Create("Trail", visual->transform());
   // A short fading streak behind the flying ball, in world metres.
