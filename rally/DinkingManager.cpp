@@ -146,14 +146,18 @@ float DinkingManager::DistanceToLine(HitterBase* hitter, size_t a, size_t b) con
 float DinkingManager::GetPlayerDistanceToBottomLine() const { return DistanceToLine(PlayerHitter(), 0, 5); }
 float DinkingManager::GetAIDistanceToBottomLine() const { return DistanceToLine(AiHitter(), 2, 3); }
 
+// Asked every step while the ball is mostly elsewhere: the distance is worked out only when
+// the ball is in the kitchen.
 bool DinkingManager::IsPlayerInDinkingPosition() const {
+  if (!isInKitchen) return false;
   const float d = GetPlayerDistanceToBottomLine();
-  return isInKitchen && d >= 0.f && d <= dinkingDistanceThreshold;
+  return d >= 0.f && d <= dinkingDistanceThreshold;
 }
 
 bool DinkingManager::IsAIInDinkingPosition() const {
+  if (!isInKitchen) return false;
   const float d = GetAIDistanceToBottomLine();
-  return isInKitchen && d >= 0.f && d <= dinkingDistanceThreshold;
+  return d >= 0.f && d <= dinkingDistanceThreshold;
 }
 
 bool DinkingManager::IsPlayerLegallyAllowedInKitchen() const { return hasBallBouncedInKitchen_ || IsBallInKitchenBoundary(); }

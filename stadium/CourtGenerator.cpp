@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -30,15 +32,21 @@ void CourtGenerator::Update() {
   RuntimeVariables* runtime = RuntimeVariables::Instance();
   if (!runtime || !runtime->isMatchStarted) return;
   timer_ += engine::Time::deltaTime();
-  // The clock shows whole seconds: its text is written out again only when they change.
-  const GameActions::ClockReading reading = GameActions::ReadClock(timer_);
-  if (!clockShown_ || !(reading == clockReading_)) {
-    clockText_ = GameActions::FormatTime(reading, false);
-    clockReading_ = reading;
-    clockShown_ = true;
+  // The clock shows whole seconds: its text is written out again only when they change. From
+  // zero up, the reading is a function of the whole seconds alone (each of its parts steps at a
+  // whole second), so within the second last read it stands.
+  const float whole = std::floor(timer_);
+  if (!clockShown_ || !(whole >= 0.f && whole == clockWhole_)) {
+    const GameActions::ClockReading reading = GameActions::ReadClock(timer_);
+    if (!clockShown_ || !(reading == clockReading_)) {
+      clockText_ = GameActions::FormatTime(reading, false);
+      clockReading_ = reading;
+      clockShown_ = true;
+    }
+    clockWhole_ = whole;
   }
-  if (timerTxt1) timerTxt1->set_text(clockText_);
-  if (timerTxt2) timerTxt2->set_text(clockText_);
+  if (timerTxt1 && timerTxt1->text() != clockText_) timerTxt1->set_text(clockText_);
+  if (timerTxt2 && timerTxt2->text() != clockText_) timerTxt2->set_text(clockText_);
 }
 
 void CourtGenerator::SetDepthOfField(bool enable) {

@@ -68,5 +68,7 @@ class CourtGenerator : public CourtDresser {
   // The clock's last reading and its text.
   bool clockShown_ = false;
   GameActions::ClockReading clockReading_;
+  // The whole seconds the reading was last worked out at.
+  float clockWhole_ = 0.f;
   std::string clockText_;
 };

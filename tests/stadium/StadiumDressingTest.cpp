@@ -172,6 +172,10 @@ TEST_F(StadiumDressingTest, ClocksRunOnlyWhileTheMatchIsOn) {
   runtime->isMatchStarted = true;
   Step(64);
   EXPECT_NEAR(generator->timer(), held + 1.f, 1e-3f);
+  // A board written over within the second shows the clock again at the next frame.
+  generator->timerTxt2->set_text("--:--");
+  RunSeconds(0.05);
+  EXPECT_EQ(generator->timerTxt2->text(), GameActions::FormatTime(generator->timer(), false));
   // A new load starts the count again.
   generator = LoadEnv(0, 0);
   EXPECT_LT(generator->timer(), 0.5f);
