@@ -377,9 +377,15 @@ void Animator::Evaluate(float dt) {
 
 void Animator::HandRootMotion() {
   if (rootMotionHandlersVersion_ != World::structureVersion()) {
-    rootMotionHandlers_.clear();
-    for (const auto& c : gameObject()->components())
-      if (auto* h = dynamic_cast<RootMotionHandler*>(c.get())) rootMotionHandlers_.emplace_back(c.get(), h);
+    // Components of classes known to be no handler coming or going (a hit's effect) leave the
+    // list as it is.
+    if (!World::ChangedOnlyBy(rootMotionHandlersVersion_, [](const std::type_info& type, std::uint8_t) {
+          return detail::KnownNotA<RootMotionHandler>(type);
+        })) {
+      rootMotionHandlers_.clear();
+      for (const auto& c : gameObject()->components())
+        if (auto* h = detail::ComponentAs<RootMotionHandler>(c.get())) rootMotionHandlers_.emplace_back(c.get(), h);
+    }
     rootMotionHandlersVersion_ = World::structureVersion();
   }
   if (rootMotionHandlers_.empty()) {

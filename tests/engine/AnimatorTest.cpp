@@ -248,6 +248,26 @@ TEST_F(AnimatorTest, RootMotionDeltaIsVelocityTimesDtAndGoesToHandlers) {
   Step(2);
   EXPECT_EQ(taker->deltas.size(), 4u);
   EXPECT_EQ(go->transform()->position(), before);
+
+  // Other components coming and going (here and elsewhere) leave the handler taking the motion;
+  // once it is gone, the animator moves the object again.
+  taker->set_enabled(true);
+  GameObject* passer = GameObject::Create("passer");
+  passer->AddComponent<Listener>();
+  go->AddComponent<Listener>();
+  Step();
+  engine::Destroy(passer);
+  Step();
+  EXPECT_EQ(taker->deltas.size(), 6u);
+  EXPECT_EQ(go->transform()->position(), before);
+  engine::Destroy(taker);
+  Step(2);
+  EXPECT_NEAR(go->transform()->position().z, before.z - 2.0 / 64, 1e-5);
+  auto* second = go->AddComponent<MoveTaker>();
+  const Vector3 settled = go->transform()->position();
+  Step();
+  EXPECT_EQ(second->deltas.size(), 1u);
+  EXPECT_EQ(go->transform()->position(), settled);
 }
 
 TEST_F(AnimatorTest, StateBehavioursSeeEnterUpdateExit) {
