@@ -42,9 +42,15 @@ Vector3 SwingAround(const Vector3& centre, const Vector3& a, const Vector3& b, f
 void CameraBrain::Awake() { Run::Get<CameraSystem>(); }
 
 void CameraBrain::UpdateBrain(float dt, const Vector3& shake) {
+  std::vector<VirtualCamera*> cameras;
+  for (VirtualCamera* v : ObjectsWith<VirtualCamera>())
+    if (v->gameObject()->activeInHierarchy() && v->enabled()) cameras.push_back(v);
+  UpdateBrain(dt, shake, cameras);
+}
+
+void CameraBrain::UpdateBrain(float dt, const Vector3& shake, const std::vector<VirtualCamera*>& cameras) {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* v : ObjectsWith<VirtualCamera>()) {
-    if (!v->gameObject()->activeInHierarchy() || !v->enabled()) continue;
+  for (VirtualCamera* v : cameras) {
     if (!best || v->Priority > best->Priority ||
         (v->Priority == best->Priority && v->activationStamp() > best->activationStamp()))
       best = v;

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -19,6 +21,9 @@ class CameraBrain final : public Component {
   bool IsBlending() const { return blendLeft_ > 0.f; }
   // Chooses the live camera and moves the render camera; called by the camera system.
   void UpdateBrain(float dt, const Vector3& shake);
+  // The same, choosing among the given cameras: every virtual camera that is active and enabled,
+  // in the order of the scenes' objects (the camera system gathers them once for every brain).
+  void UpdateBrain(float dt, const Vector3& shake, const std::vector<VirtualCamera*>& cameras);
   void Awake() override;
 
  private:

@@ -43,7 +43,8 @@ void CameraSystem::AfterLateUpdate() {
     if (b->gameObject()->activeInHierarchy() && b->enabled()) brains.push_back(b);
   for (VirtualCamera* v : cams) v->UpdatePose(dt);
   const Vector3 shake = CurrentShake();
-  for (CameraBrain* b : brains) b->UpdateBrain(dt, shake);
+  // Posing moves cameras but switches none on or off, so the brains choose among the same ones.
+  for (CameraBrain* b : brains) b->UpdateBrain(dt, shake, cams);
   spareCams_ = std::move(cams);
   spareBrains_ = std::move(brains);
 }

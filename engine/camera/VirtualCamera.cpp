@@ -1,5 +1,6 @@
 #include "engine/camera/VirtualCamera.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/camera/CameraSystem.h"
@@ -18,6 +19,12 @@ float Approach(float damping, float dt) {
   return 1.f - std::exp(-dt * 4.6f / damping);
 }
 }  // namespace
+
+float VirtualCamera::ApproachOf(KeptApproach& kept, float damping, float dt) {
+  const std::uint32_t d = std::bit_cast<std::uint32_t>(damping), s = std::bit_cast<std::uint32_t>(dt);
+  if (!kept.known || kept.damping != d || kept.dt != s) kept = {d, s, Approach(damping, dt), true};
+  return kept.share;
+}
 
 void VirtualCamera::OnEnable() {
   stamp_ = ++g_stamp;
@@ -50,7 +57,7 @@ void VirtualCamera::UpdatePose(float dt) {
     }
     Vector3 wanted = centre + offset;
     if (confine) wanted = glm::clamp(wanted, glm::min(confineMin, confineMax), glm::max(confineMin, confineMax));
-    t->set_position(snap ? wanted : math::Lerp(t->position(), wanted, Approach(positionDamping, dt)));
+    t->set_position(snap ? wanted : math::Lerp(t->position(), wanted, ApproachOf(positionApproach_, positionDamping, dt)));
   }
   if (Transform* l = LookAt.get()) {
     Vector3 aim = l->position();
@@ -58,7 +65,7 @@ void VirtualCamera::UpdatePose(float dt) {
     const Vector3 dir = aim + lookAtOffset - t->position();
     if (math::Magnitude(dir) > 1e-4f) {
       const Quaternion wanted = math::LookRotation(dir);
-      t->set_rotation(snap ? wanted : math::Slerp(t->rotation(), wanted, Approach(aimDamping, dt)));
+      t->set_rotation(snap ? wanted : math::Slerp(t->rotation(), wanted, ApproachOf(aimApproach_, aimDamping, dt)));
     }
   }
   posed_ = true;

@@ -58,6 +58,15 @@ class VirtualCamera final : public Component {
  private:
   std::uint64_t stamp_ = 0;
   bool posed_ = false;
+  // The share of a gap closed in a frame is a function of the damping and the step alone, and
+  // both are nearly always those of the frame before: the last answer of each is kept.
+  struct KeptApproach {
+    std::uint32_t damping = 0, dt = 0;
+    float share = 0.f;
+    bool known = false;
+  };
+  KeptApproach positionApproach_, aimApproach_;
+  static float ApproachOf(KeptApproach& kept, float damping, float dt);
 };
 
 }  // namespace engine
