@@ -14,6 +14,8 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::Play() {
   particles_.clear();
+  // A hit's burst is made inside the step that strikes the ball: room for it is taken at once.
+  if (burstCount > 0) particles_.reserve(static_cast<size_t>(burstCount));
   playing_ = true;
   const Vector3 origin = transform()->position();
   const Quaternion turn = transform()->rotation();
