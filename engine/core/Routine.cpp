@@ -24,6 +24,9 @@ struct Scheduler {
   // Set whenever a routine in the list ends or is stopped: most frames end none, and then the
   // collection need not look at the list at all.
   bool ended = false;
+  // Where a collection gathers the routines it takes out, kept so that a collection allocates
+  // nothing (one running inside another finds it taken and makes its own).
+  std::vector<std::shared_ptr<RoutineState>> dead;
 };
 // Asked on every resume, start and stop: answered in place (the guard test alone) rather than
 // through a call.
@@ -231,7 +234,8 @@ void Routines::Collect() {
     S().ended = endedKept;
     return;
   }
-  std::vector<std::shared_ptr<RoutineState>> dead;
+  std::vector<std::shared_ptr<RoutineState>> dead = std::move(S().dead);
+  dead.clear();
   size_t keep = 0;
   endedKept = false;
   for (size_t i = 0; i < list.size(); ++i) {
@@ -250,6 +254,8 @@ void Routines::Collect() {
       s->handle = {};
       h.destroy();
     }
+  dead.clear();
+  S().dead = std::move(dead);
 }
 
 void Routines::Clear() {
