@@ -2176,6 +2176,24 @@ bool NearestInEntryOrder(const Entries& entries, const btVector3& origin, const 
   for (int i = 0; i < 3; ++i)
     inverse[i] = rayDir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[i];
   unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+  // The box of the segment the slab test below measures against (from origin along rayDir up to
+  // lambdaMax), grown on every side by tol. Bounds lying past it on some axis fail the slab test:
+  // on that axis the segment reaches them only beyond lambdaMax or before its start, by a margin of
+  // tol against the test's rounding (each of its slab ends is one subtraction and one product off
+  // the exact one by a few float units of the coordinates, the move and the length, and tol is far
+  // above that), and the test keeps the latest entry and the earliest exit over the axes; with no
+  // move along the axis its huge inverse puts the slab far beyond lambdaMax. So those candidates are
+  // turned away before the test, with the same answer.
+  const btVector3 end = origin + rayDir * lambdaMax;
+  const btScalar reach = btMax(btFabs(origin.x()), btMax(btFabs(origin.y()), btFabs(origin.z()))) +
+                         btMax(btFabs(rayDir.x()), btMax(btFabs(rayDir.y()), btFabs(rayDir.z()))) * btFabs(lambdaMax);
+  const btScalar tol = btScalar(1e-5) * (btScalar(1) + reach);
+  btVector3 segmentLo = origin, segmentHi = origin;
+  segmentLo.setMin(end);
+  segmentHi.setMax(end);
+  segmentLo -= btVector3(tol, tol, tol);
+  segmentHi += btVector3(tol, tol, tol);
+  const bool cull = std::isfinite(end.x() + end.y() + end.z() + tol + lambdaMax);
   bool shared = false;
   // The candidates are solid and on the mask: triggers and other layers would be turned away by
   // the filter below anyway.
@@ -2186,6 +2204,9 @@ bool NearestInEntryOrder(const Entries& entries, const btVector3& origin, const 
     btVector3 bounds[2];
     bounds[0] = proxy->leaf->volume.Mins() - castMax;
     bounds[1] = proxy->leaf->volume.Maxs() - castMin;
+    if (cull && (bounds[0].x() > segmentHi.x() || bounds[0].y() > segmentHi.y() || bounds[0].z() > segmentHi.z() ||
+                 bounds[1].x() < segmentLo.x() || bounds[1].y() < segmentLo.y() || bounds[1].z() < segmentLo.z()))
+      continue;
     btScalar tmin = 1.f;
     if (!btRayAabb2(origin, inverse, signs, bounds, tmin, btScalar(0.f), lambdaMax)) continue;
     if (!cb.needsCollision(proxy)) continue;
