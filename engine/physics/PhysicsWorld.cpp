@@ -887,7 +887,7 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     stack[depth++] = root;
     do {
       const btDbvtNode* node = stack[--depth];
-      if (node == leaf || !Overlap(node->volume, volume)) continue;
+      if (node == leaf || !Intersect(node->volume, volume)) continue;
       if (node->isinternal()) {
         stack[depth++] = node->childs[0];
         stack[depth++] = node->childs[1];
@@ -899,13 +899,6 @@ class StepWorld final : public btDiscreteDynamicsWorld {
     } while (depth != 0);
   }
 
-  // Bullet's volume test (Intersect, its generic build), every comparison made: the same answer,
-  // NaNs included, with fewer branches.
-  static bool Overlap(const btDbvtVolume& a, const btDbvtVolume& b) {
-    const btVector3 &amin = a.Mins(), &amax = a.Maxs(), &bmin = b.Mins(), &bmax = b.Maxs();
-    return (amin.x() <= bmax.x()) & (amax.x() >= bmin.x()) & (amin.y() <= bmax.y()) & (amax.y() >= bmin.y()) &
-           (amin.z() <= bmax.z()) & (amax.z() >= bmin.z());
-  }
   // The nodes still to visit in SetAabb's walk, kept between calls.
   std::vector<const btDbvtNode*> walk_;
 
