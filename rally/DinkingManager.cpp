@@ -73,22 +73,24 @@ const std::vector<Vector2>* DinkingManager::KitchenPolygon() const {
   // One walk over the corners both tells whether every corner is there and whether the polygon
   // last read still stands.
   if (kitchenBoundary.size() != kBoundaryPoints) return nullptr;
-  bool same = structureSeen_ == engine::World::structureVersion() && cornersSeen_.size() == kBoundaryPoints;
+  // Asked a few times every frame and step while the corners stand still: every corner is
+  // compared in full, without a branch for each.
+  bool same = cornersKnown_ && structureSeen_ == engine::World::structureVersion();
   for (size_t i = 0; i < kBoundaryPoints; ++i) {
     const engine::Transform* t = kitchenBoundary[i].get();
     if (!t) return nullptr;
-    same = same && cornersSeen_[i].transform == t && cornersSeen_[i].version == t->version() &&
-           cornersSeen_[i].parent == t->parent();
+    const CornerSeen& seen = cornersSeen_[i];
+    same &= (seen.transform == t) & (seen.version == t->version()) & (seen.parent == t->parent());
   }
   if (!same) {
     structureSeen_ = engine::World::structureVersion();
-    cornersSeen_.clear();
+    cornersKnown_ = true;
     polygon_.clear();
-    for (const auto& ref : kitchenBoundary) {
-      const engine::Transform* t = ref.get();
+    for (size_t i = 0; i < kBoundaryPoints; ++i) {
+      const engine::Transform* t = kitchenBoundary[i].get();
       const Vector3 q = t->position();
       polygon_.emplace_back(q.x, q.z);
-      cornersSeen_.push_back({t, t->version(), t->parent()});
+      cornersSeen_[i] = {t, t->version(), t->parent()};
     }
     spanKnown_ = true;
     spanLow_ = spanHigh_ = polygon_[0].y;

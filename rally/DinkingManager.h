@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -112,7 +113,8 @@ class DinkingManager : public engine::Behaviour {
     std::uint64_t version = 0;
     const engine::Transform* parent = nullptr;
   };
-  mutable std::vector<CornerSeen> cornersSeen_;
+  mutable bool cornersKnown_ = false;
+  mutable std::array<CornerSeen, kBoundaryPoints> cornersSeen_{};
   mutable std::vector<engine::Vector2> polygon_;
   // The lowest and highest corner across the court (z), known when no corner reads as NaN.
   mutable bool spanKnown_ = false;
