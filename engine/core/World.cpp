@@ -422,9 +422,12 @@ void World::RunStart() {
   }
   if (unstarted_.list.empty() || lastStartPass_ == Now()) return;
   lastStartPass_ = Now();
-  const std::vector<Component*> batch = unstarted_.list;
+  // Only this pass changes the list (a structure change leaves it to the next pass to gather
+  // again), so a Start that makes or destroys things leaves the walk over it as it was.
+  const std::vector<Component*>& batch = unstarted_.list;
   bool anyStarted = false;
-  for (Component* c : batch) {
+  for (size_t i = 0, n = batch.size(); i < n; ++i) {
+    Component* c = batch[i];
     if (c->started_ || !c->awoken_ || !c->enabled_ || c->destroyRequested()) continue;
     if (!c->gameObject()->activeInHierarchy()) continue;
     c->started_ = true;

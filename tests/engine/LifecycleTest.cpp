@@ -305,3 +305,25 @@ TEST_F(LifecycleTest, EveryHookASystemUsesRunsEveryFrame) {
     EXPECT_EQ(g_hooks, frame) << "frame " << i;
   }
 }
+
+// A Start that makes one object and asks for another to go: the pass goes on over the components
+// it set out with, in their order (the one asked to go leaves at the end of the frame), and the
+// new one starts at the frame's next pass.
+TEST_F(LifecycleTest, StartThatMakesAndDestroysLeavesTheRestOfThePassInOrder) {
+  struct Maker : Behaviour {
+    Ref<GameObject> victim;
+    void Start() override {
+      g_calls.push_back("maker.Start");
+      MakeProbe("made");
+      Destroy(victim.get());
+    }
+  };
+  MakeProbe("first");
+  auto* maker = GameObject::Create("maker")->AddComponent<Maker>();
+  maker->victim = MakeProbe("victim");
+  MakeProbe("last");
+  g_calls.clear();
+  Step();
+  EXPECT_EQ(g_calls, (Calls{"first.Start", "maker.Start", "made.Awake", "made.OnEnable", "victim.Start", "last.Start",
+                            "made.Start", "victim.OnDisable", "victim.OnDestroy"}));
+}
