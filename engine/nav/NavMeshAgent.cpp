@@ -247,9 +247,10 @@ void NavMeshAgent::Advance(float dt) {
     }
     MoveBy(velocity_ * dt);
   }
-  // The velocity is what the agent actually did, walls and edges included.
+  // The velocity is what the agent actually did, walls and edges included. The path from where
+  // it now stands is planned when next walked or asked about (a plan is a function of the mesh,
+  // the start and the destination alone, so it comes out the same then).
   velocity_ = Flat(position_ - start) / dt;
-  if (hasDestination_) Plan();
   Face(dt);
 }
 

@@ -330,6 +330,10 @@ TEST_F(NavMeshTest, ThePathAskedForLeadsToTheLatestDestination) {
   EXPECT_NEAR(a->remainingDistance(), std::sqrt(16.0f + 25.0f), 0.01f);
   Step(10);
   const Vector3 at = a->transform()->position();
+  // Part of the way walked: the path asked for leads on from where the agent stands now.
+  ASSERT_GT(FlatDistance(at, {0, 0, 3}), 0.05f);
+  EXPECT_LT(FlatDistance(a->pathCorners().front(), at), 0.01f);
+  EXPECT_NEAR(a->remainingDistance(), FlatDistance(at, {-4, 0, 8}), 0.01f);
   ASSERT_TRUE(a->SetDestination({4, 0, 3}));
   EXPECT_LT(FlatDistance(a->pathCorners().front(), at), 0.01f);
   EXPECT_LT(FlatDistance(a->pathCorners().back(), {4, 0, 3}), 0.01f);
