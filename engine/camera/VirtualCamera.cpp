@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/TargetGroup.h"
@@ -64,7 +65,12 @@ void VirtualCamera::UpdatePose(float dt) {
     if (auto* group = l->GetComponent<TargetGroup>()) aim = group->Centre();
     const Vector3 dir = aim + lookAtOffset - t->position();
     if (math::Magnitude(dir) > 1e-4f) {
-      const Quaternion wanted = math::LookRotation(dir);
+      if (!aimKnown_ || std::memcmp(&keptAimDirection_, &dir, sizeof dir) != 0) {
+        keptAimDirection_ = dir;
+        keptAimTurn_ = math::LookRotation(dir);
+        aimKnown_ = true;
+      }
+      const Quaternion wanted = keptAimTurn_;
       t->set_rotation(snap ? wanted : math::Slerp(t->rotation(), wanted, ApproachOf(aimApproach_, aimDamping, dt)));
     }
   }

@@ -66,6 +66,10 @@ class VirtualCamera final : public Component {
     bool known = false;
   };
   KeptApproach positionApproach_, aimApproach_;
+  // The last aim's direction and the turn that looks along it (a still camera aims the same way).
+  Vector3 keptAimDirection_{0};
+  Quaternion keptAimTurn_{1, 0, 0, 0};
+  bool aimKnown_ = false;
   static float ApproachOf(KeptApproach& kept, float damping, float dt);
 };
 
