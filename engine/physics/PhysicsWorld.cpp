@@ -860,18 +860,9 @@ class StepWorld final : public btDiscreteDynamicsWorld {
       ++broadphase->m_updates_done;
       collide = true;
     }
-    btDbvtProxy*& from = broadphase->m_stageRoots[proxy->stage];
-    if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
-    else from = proxy->links[1];
-    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
     proxy->m_aabbMin = lo;
     proxy->m_aabbMax = hi;
-    proxy->stage = broadphase->m_stageCurrent;
-    btDbvtProxy*& to = broadphase->m_stageRoots[broadphase->m_stageCurrent];
-    proxy->links[0] = nullptr;
-    proxy->links[1] = to;
-    if (to) to->links[0] = proxy;
-    to = proxy;
+    RelinkToCurrentStage(broadphase, proxy);
     if (!collide) return;
     broadphase->m_needcleanup = true;
     const btDbvtNode* leaf = proxy->leaf;
@@ -915,6 +906,10 @@ class StepWorld final : public btDiscreteDynamicsWorld {
   void MoveToCurrentStage(btDbvtProxy* proxy) {
     auto* broadphase = static_cast<btDbvtBroadphase*>(m_broadphasePairCache);
     ++broadphase->m_updates_call;
+    RelinkToCurrentStage(broadphase, proxy);
+  }
+  // The proxy out of its stage's list and in at the head of the current stage's.
+  static void RelinkToCurrentStage(btDbvtBroadphase* broadphase, btDbvtProxy* proxy) {
     btDbvtProxy*& from = broadphase->m_stageRoots[proxy->stage];
     if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
     else from = proxy->links[1];
