@@ -185,8 +185,10 @@ void LocomotionState::JoystickTurn(float dt) {
 }
 
 void LocomotionState::FaceNet() {
-  const Vector3 towardsNet = transform()->position().z < 0.f ? math::Forward : math::Back;
-  StartTurn(math::LookRotation(towardsNet));
+  // Either way is a turn of constant inputs, asked at every fixed step while the stick rests.
+  static const Quaternion kFacingForward = math::LookRotation(math::Forward);
+  static const Quaternion kFacingBack = math::LookRotation(math::Back);
+  StartTurn(transform()->position().z < 0.f ? kFacingForward : kFacingBack);
 }
 
 void LocomotionState::FaceDirection(const Vector3& point) {
