@@ -172,7 +172,9 @@ TEST_F(MenuFlowTest, ALockedLevelOpensForTheVisitOnlyWhenTheRewardIsEarned) {
     EXPECT_EQ(Lit(three), c.opens);
     EXPECT_EQ(Lit(*list.allLevelsBtns[1]), !c.opens);
     EXPECT_EQ(vars().currentLevelSelected == 3, c.opens);
-    if (!c.service) EXPECT_TRUE(log->Has(LogType::Info, "No ad service: no rewarded ad is ready."));
+    if (!c.service) {
+      EXPECT_TRUE(log->Has(LogType::Info, "No ad service: no rewarded ad is ready."));
+    }
     if (!c.opens) continue;
     EXPECT_TRUE(log->Has(LogType::Info, "Unlock Level : 3"));
     // Played, but neither remembered nor saved.
