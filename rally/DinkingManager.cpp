@@ -113,9 +113,8 @@ bool DinkingManager::InKitchenPolygon(const Vector3& p) const {
 bool DinkingManager::IsPointInKitchenBoundary(const Vector3& p) const { return KitchenPolygon() && InKitchenPolygon(p); }
 
 std::function<bool(const Vector3&)> DinkingManager::KitchenPointTest() const {
-  const std::vector<Vector2>* polygon = KitchenPolygon();
-  if (!polygon) return [](const Vector3&) { return false; };
-  return [corners = *polygon](const Vector3& p) { return IsPointInPolygon({p.x, p.z}, corners); };
+  if (!KitchenPolygon()) return [](const Vector3&) { return false; };
+  return [this](const Vector3& p) { return InKitchenPolygon(p); };
 }
 
 bool DinkingManager::IsBallInKitchenBoundary() const {

@@ -52,7 +52,7 @@ class DinkingManager : public engine::Behaviour {
   bool IsPointInKitchenBoundary(const engine::Vector3& p) const;
   static bool IsPointInPolygon(const engine::Vector2& p, const std::vector<engine::Vector2>& polygon);
   // Tests points against the kitchen as it stands now, each answered as IsPointInKitchenBoundary
-  // would: the corners are read once for all of them.
+  // would: the corners are read once for all of them. For use at once, while nothing moves.
   std::function<bool(const engine::Vector3&)> KitchenPointTest() const;
   bool IsBallInKitchenBoundary() const;
   // (player inside, opponent inside).
